@@ -1,0 +1,58 @@
+#include "platform/keyboard.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "platform/key_decoder.h"
+#include "platform/signals.h"
+
+namespace faunarc::platform {
+namespace {
+
+using namespace std::chrono_literals;
+
+// Esc must answer at once, but the tail of a sequence that a slow line tore apart must never be
+// taken for typed text.
+constexpr auto patience_after_escape = 30ms;
+constexpr auto patience_inside_key = 500ms;
+
+}  // namespace
+
+void Keyboard::listen(std::optional<std::chrono::milliseconds> time) {
+    pending_ += receive(time);
+}
+
+void Keyboard::ignore(std::optional<std::chrono::milliseconds> time) {
+    receive(time);
+}
+
+Key Keyboard::take_key() {
+    std::optional<DecodedKey> decoded = decode_key(pending_);
+    while (!decoded) {
+        decoded = receive_rest_of_key() ? decode_key(pending_) : decode_unfinished_key(pending_);
+    }
+    pending_.erase(0, decoded->length);
+    return decoded->key;
+}
+
+std::string Keyboard::receive(std::optional<std::chrono::milliseconds> time) {
+    if (ended_ || !wait_for_input_or_signal(STDIN_FILENO, time)) {
+        return {};
+    }
+    std::string bytes(256, '\0');
+    const ssize_t count = ::read(STDIN_FILENO, bytes.data(), bytes.size());
+    ended_ = count == 0 || (count < 0 && errno != EINTR && errno != EAGAIN);
+    bytes.resize(count > 0 ? count : 0);
+    return bytes;
+}
+
+bool Keyboard::receive_rest_of_key() {
+    const std::size_t before = pending_.size();
+    if (wait_for_input(STDIN_FILENO, before == 1 ? patience_after_escape : patience_inside_key)) {
+        listen(0ms);
+    }
+    return pending_.size() > before;
+}
+
+}  // namespace faunarc::platform

@@ -1,0 +1,69 @@
+#include "platform/paths.h"
+
+#include <strings.h>
+
+#include <algorithm>
+#include <cctype>
+#include <optional>
+#include <string>
+
+namespace faunarc::platform {
+namespace {
+
+namespace fs = std::filesystem;
+
+bool begins_with_drive(std::string_view name) {
+    return name.size() >= 2 && name[1] == ':' &&
+           std::isalpha(static_cast<unsigned char>(name[0])) != 0;
+}
+
+// Of several spellings the lowest wins, so that the choice does not depend on directory order.
+fs::path find_in(const fs::path& directory, const std::string& component) {
+    std::error_code error;
+    if (fs::exists(fs::symlink_status(directory / component, error))) {
+        return directory / component;
+    }
+    std::optional<fs::path> match;
+    for (fs::directory_iterator file(directory, error), end; file != end; file.increment(error)) {
+        if (::strcasecmp(file->path().filename().c_str(), component.c_str()) == 0) {
+            match = match ? std::min(*match, file->path()) : file->path();
+        }
+    }
+    return match.value_or(directory / component);
+}
+
+}  // namespace
+
+fs::path host_path(std::string_view name) {
+    name.remove_prefix(std::min(name.find_first_not_of(' '), name.size()));
+    fs::path path = name.starts_with('/') ? "/" : ".";
+    if (begins_with_drive(name)) {
+        name.remove_prefix(2);
+    }
+    while (!name.empty()) {
+        const std::string_view component = name.substr(0, name.find_first_of("/\\"));
+        if (!component.empty()) {
+            path = find_in(path, std::string(component));
+        }
+        name.remove_prefix(std::min(component.size() + 1, name.size()));
+    }
+    return path;
+}
+
+bool same_file(std::string_view one_name, std::string_view other_name) {
+    std::error_code error;
+    return fs::equivalent(host_path(one_name), host_path(other_name), error);
+}
+
+bool file_exists(std::string_view name) {
+    std::error_code error;
+    return fs::exists(host_path(name), error);
+}
+
+std::int64_t file_size(std::string_view name) {
+    std::error_code error;
+    const std::uintmax_t size = fs::file_size(host_path(name), error);
+    return error ? 0 : static_cast<std::int64_t>(size);
+}
+
+}  // namespace faunarc::platform

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string_view>
+
+namespace faunarc::platform {
+
+/// Where a file name as the programs build it lies on the host. Both kinds of slash separate;
+/// leading blanks are skipped; a name that begins with "/" is absolute, while a drive or a
+/// leading backslash stands for the current directory. Each component is found whatever its case,
+/// an exact match first, and keeps its spelling when there is none.
+std::filesystem::path host_path(std::string_view name);
+
+/// Whether both names lead to one existing file, by whatever paths or links.
+bool same_file(std::string_view one_name, std::string_view other_name);
+
+bool file_exists(std::string_view name);
+
+/// The length of the named file, 0 when there is none.
+std::int64_t file_size(std::string_view name);
+
+}  // namespace faunarc::platform
