@@ -1,0 +1,27 @@
+#include "console/bytes.h"
+
+#include <algorithm>
+
+namespace faunarc {
+
+void zero_fill(WritableBytes bytes) {
+    std::ranges::fill(bytes, std::byte{0});
+}
+
+void copy_bytes(WritableBytes destination, Bytes source) {
+    std::ranges::copy(source, destination.begin());
+}
+
+int compare_bytes(Bytes one, Bytes other) {
+    const auto [in_one, in_other] = std::ranges::mismatch(one, other);
+    if (in_one == one.end() || in_other == other.end()) {
+        return 0;
+    }
+    return std::to_integer<int>(*in_one) - std::to_integer<int>(*in_other);
+}
+
+void append_bytes(std::vector<std::byte>& bytes, Bytes more) {
+    bytes.insert(bytes.end(), more.begin(), more.end());
+}
+
+}  // namespace faunarc

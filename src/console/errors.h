@@ -1,0 +1,73 @@
+#pragma once
+
+#include <exception>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+#include "platform/screen.h"
+
+namespace faunarc {
+
+/// Ends the program with status 2. The message is shown at the cursor and, once the terminal is
+/// restored, on standard error, where the reason follows it.
+class FatalError : public std::runtime_error {
+public:
+    explicit FatalError(const std::string& message, std::string_view reason = {});
+
+    std::string_view reason() const { return reason_.what(); }
+
+    virtual void show() const;
+    virtual int status() const { return 2; }
+
+private:
+    std::runtime_error reason_;  // A string that can be copied without throwing.
+};
+
+class CannotOpen : public FatalError {
+public:
+    CannotOpen(std::string_view name, std::string_view reason);
+};
+
+/// A file could not be read or written.
+class FileError : public FatalError {
+public:
+    FileError(std::string_view name, std::string_view reason);
+
+    void show() const override;
+};
+
+/// A file was read, but what it holds cannot be right.
+class Damage : public FileError {
+public:
+    using FileError::FileError;
+};
+
+/// A line of a text file that the user wrote cannot be used.
+class BadLine : public FatalError {
+public:
+    BadLine(std::string_view name, int line_number, std::string_view fault);
+};
+
+/// Something does not fit the file format that must hold it. Nothing of it has been written.
+class LimitReached : public FatalError {
+public:
+    using FatalError::FatalError;
+};
+
+/// Ends the program with status 1 and the message alone on the screen.
+class OutOfMemory : public FatalError {
+public:
+    OutOfMemory(const std::string& message, Position position);
+
+    void show() const override;
+    int status() const override { return 1; }
+
+private:
+    Position position_;
+};
+
+/// The user's own way out of a prompt: ends the program at once, with status 0.
+struct UserQuit : std::exception {};
+
+}  // namespace faunarc

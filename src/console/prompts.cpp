@@ -1,0 +1,66 @@
+#include "console/prompts.h"
+
+#include <cctype>
+
+#include "console/errors.h"
+#include "console/keys.h"
+#include "console/line_editor.h"
+#include "console/text.h"
+#include "console/video.h"
+#include "console/waiting.h"
+
+namespace faunarc {
+namespace {
+
+std::string read_field(Position field, int width, int max_length, Style style) {
+    put_bar(field, width, style);
+    set_cursor(field);
+    const ScopedStyle scoped(style);
+    return upper_case(edit_line(max_length).text);
+}
+
+}  // namespace
+
+std::string ask_name(const Banner& banner, const NamePrompt& prompt) {
+    constexpr int longest_name = 30;
+    show_banner(banner);
+    draw_box({6, 15, prompt.last_row, 65}, Style::normal);
+    put_labels(prompt.labels);
+    return read_field({prompt.field_row, 25}, prompt.field_width, longest_name, Style::field);
+}
+
+std::string ask_name_or_quit(const Banner& banner, const NamePrompt& prompt) {
+    std::string name = ask_name(banner, prompt);
+    if (name.empty()) {
+        throw UserQuit();
+    }
+    return name;
+}
+
+void refuse_filespec(Position field, std::string_view message) {
+    put_label({field.row, field.column, Style::bright, message});
+    sound_alarm(6);
+}
+
+std::string read_designator(Style style) {
+    for (;;) {
+        std::string designator = read_field(designator_field, 1, 1, style);
+        if (designator.empty() || std::isalnum(designator.front()) != 0) {
+            return designator;
+        }
+    }
+}
+
+OutputDevice ask_output_device(int column) {
+    put_labels({
+        {15, column, Style::key, "S"},
+        {15, column + 1, Style::bright, "  Output to Screen"},
+        {17, column, Style::key, "P"},
+        {17, column + 1, Style::bright, "  Output to Printer"},
+        {19, column, Style::key, "F"},
+        {19, column + 1, Style::bright, "  Output to File"},
+    });
+    return static_cast<OutputDevice>(choose_letter("SPF"));
+}
+
+}  // namespace faunarc

@@ -1,0 +1,78 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "console/bytes.h"
+#include "platform/file.h"
+
+namespace faunarc {
+
+/// An open file with a position, fast for small reads anywhere and small writes in a row.
+/// Every failure throws FileError. What is written counts only after flush, sync or close: a
+/// stream that is just destroyed drops what it still holds, having nobody to tell of a failure.
+class Stream {
+public:
+    Stream(platform::File file, std::string name);
+
+    /// The name that errors give: the file's own, unless it has been given a label.
+    const std::string& name() const { return name_; }
+    void set_label(std::string label) { name_ = std::move(label); }
+
+    Offset tell() const { return position_; }
+    void seek(Offset position) { position_ = position; }
+    Offset size();
+
+    /// Fills the buffer as far as the file reaches, and tells how far that was.
+    std::size_t read(WritableBytes buffer);
+
+    /// Fills the buffer; a file that ends first is damaged.
+    void read_exactly(WritableBytes buffer);
+
+    void write(Bytes bytes);
+    void write(std::string_view text) { write(bytes_of(text)); }
+
+    /// Forgets what was written since the last flush, as far as it has not reached the file.
+    void drop_unwritten() { unwritten_size_ = 0; }
+
+    void make_empty();
+    void flush();
+
+    /// Returns once everything written is on the disk.
+    void sync();
+
+    void close();
+
+private:
+    struct Block {
+        Offset number = -1;
+        std::vector<std::byte> bytes;
+    };
+
+    template <typename Operation>
+    auto checked(Operation operation);
+    Bytes cached_bytes_at(Offset position);
+    void write_through(Offset position, Bytes bytes);
+
+    platform::File file_;
+    std::string name_;
+    Offset position_ = 0;
+    std::vector<Block> blocks_;
+    unsigned small_reads_ = 0;
+    std::vector<std::byte> unwritten_;
+    std::size_t unwritten_size_ = 0;
+    Offset unwritten_position_ = 0;
+};
+
+/// Opens a file, or ends the program with "Cannot open" and its name.
+Stream open_or_exit(const std::string& name, OpenMode mode);
+
+/// Opens a file that the program can do without.
+std::optional<Stream> try_open(const std::string& name, OpenMode mode);
+
+/// Ends the program with " File error on " unless all that was written has reached the file.
+void check_file_error(Stream& stream);
+
+}  // namespace faunarc
