@@ -1,0 +1,194 @@
+#include "fileset/file_set.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace faunarc {
+namespace {
+
+bool holds_an_element(const AuxiliaryData& items) {
+    return (items.comment && !items.comment->empty()) || !items.measurements.empty() ||
+           !items.butchery.empty() || !items.dental_aging.empty();
+}
+
+}  // namespace
+
+/// Takes back whatever is appended during its life, unless it is told to keep it.
+class FileSet::Attempt {
+public:
+    explicit Attempt(FileSet& set) : set_(set), context_end_(set.contexts.file().end()) {
+        std::ranges::transform(set.in_commit_order(), ends_.begin(), &SetFile::end);
+    }
+    Attempt(const Attempt&) = delete;
+    Attempt& operator=(const Attempt&) = delete;
+
+    ~Attempt() {
+        if (!kept_) {
+            const Offset* end = ends_.data();
+            for (SetFile* file : set_.in_commit_order()) {
+                file->cut_back(*end++);
+            }
+            set_.contexts.cut_back(context_end_);
+        }
+    }
+
+    /// A full disk must show now, while only this attempt is at stake.
+    void keep() {
+        set_.flush();
+        kept_ = true;
+    }
+
+private:
+    FileSet& set_;
+    Offset context_end_;
+    std::array<Offset, 7> ends_{};
+    bool kept_ = false;
+};
+
+FileSet::FileSet(const SetNames& names, Access access)
+    : FileSet{DataFile(names.data, access), ContextFile(names.contexts, access), names, access} {}
+
+FileSet::FileSet(DataFile open_data, ContextFile open_contexts, const SetNames& names,
+                 Access access)
+    : data(std::move(open_data)),
+      contexts(std::move(open_contexts)),
+      auxiliary(names.auxiliary, access),
+      comments(names.comments, access),
+      measurements(names.measurements, access),
+      butchery(names.butchery, access),
+      dental_aging(names.dental_aging, access) {}
+
+// The data file goes first here, so that old entries never refer to emptied companions.
+FileSet::FileSet(std::array<Stream, 7> streams)
+    : data(SetFile::start_afresh(std::move(streams[0]))),
+      contexts(SetFile::start_afresh(std::move(streams[1]))),
+      auxiliary(SetFile::start_afresh(std::move(streams[2]))),
+      comments(SetFile::start_afresh(std::move(streams[3]))),
+      measurements(SetFile::start_afresh(std::move(streams[4]))),
+      butchery(SetFile::start_afresh(std::move(streams[5]))),
+      dental_aging(SetFile::start_afresh(std::move(streams[6]))) {}
+
+FileSet FileSet::create(const SetNames& names) {
+    // All seven are locked before any is emptied.
+    const auto lock = [](const std::string& name) { return open_or_exit(name, OpenMode::update); };
+    return FileSet({lock(names.data), lock(names.contexts), lock(names.auxiliary),
+                    lock(names.comments), lock(names.measurements), lock(names.butchery),
+                    lock(names.dental_aging)});
+}
+
+std::optional<DecodedEntry> FileSet::read_entry(EntryNumber number) {
+    return decode(number, data.entry(number));
+}
+
+std::optional<DecodedEntry> FileSet::decode(EntryNumber number, const FaunalEntry& entry) const {
+    if (entry.deleted()) {
+        return std::nullopt;
+    }
+    return DecodedEntry{number, entry, contexts.text(entry.context_number)};
+}
+
+AuxiliaryData FileSet::read_auxiliary_data(const FaunalEntry& entry) {
+    const AuxiliaryRecord record = auxiliary.record_of(entry);
+    AuxiliaryData items;
+    items.comment = read_comment(comments, record.comment);
+    items.measurements = read_measurements(measurements, record.measurements);
+    items.butchery = read_butchery(butchery, record.butchery);
+    items.dental_aging = read_dental_aging(dental_aging, record.dental_aging);
+    return items;
+}
+
+void FileSet::check_references() {
+    for (EntryReader reader(data); !reader.at_end();) {
+        if (const FaunalEntry entry = reader.read(); !entry.deleted()) {
+            contexts.check(entry.context_number);
+            read_auxiliary_data(entry);
+        }
+    }
+}
+
+AuxiliaryRecord FileSet::append_items(const AuxiliaryData& items) {
+    return {.dental_aging = append_dental_aging(dental_aging, items.dental_aging),
+            .butchery = append_butchery(butchery, items.butchery),
+            .measurements = append_measurements(measurements, items.measurements),
+            .comment = append_comment(comments, items.comment)};
+}
+
+RecordNumber FileSet::append_auxiliary_data(const AuxiliaryData& items) {
+    return auxiliary.append(append_items(items));
+}
+
+// An empty comment is stored, but does not by itself use up an auxiliary record.
+RecordNumber FileSet::append_if_any(const AuxiliaryData& items) {
+    const AuxiliaryRecord record = append_items(items);
+    return holds_an_element(items) ? auxiliary.append(record) : RecordNumber{0};
+}
+
+FaunalEntry FileSet::file_entry(FaunalEntry entry, std::string_view context,
+                                const AuxiliaryData& items) {
+    const bool same_context =
+        context_filed_last_ != 0 && contexts.text(context_filed_last_) == context;
+    Attempt attempt(*this);
+    entry.auxiliary_number = append_if_any(items);
+    entry.context_number = same_context ? context_filed_last_ : contexts.append(context);
+    data.append(entry);
+    attempt.keep();
+    context_filed_last_ = entry.context_number;
+    return entry;
+}
+
+void FileSet::replace_entry(EntryNumber number, FaunalEntry entry, std::string_view context,
+                            const AuxiliaryData& items) {
+    Attempt attempt(*this);
+    entry.auxiliary_number = append_if_any(items);
+    entry.context_number = contexts.append(context);
+    attempt.keep();
+    update_headers();
+    data.replace(number, entry);
+    data.file().sync();
+}
+
+void FileSet::delete_entry(EntryNumber number) {
+    FaunalEntry entry = data.entry(number);
+    entry.multiplier = 0;
+    data.replace(number, entry);
+    data.file().sync();
+}
+
+std::array<SetFile*, 7> FileSet::in_commit_order() {
+    return {&comments,         &measurements,    &butchery,   &dental_aging,
+            &auxiliary.file(), &contexts.file(), &data.file()};
+}
+
+void FileSet::flush() {
+    std::ranges::for_each(in_commit_order(), &SetFile::flush);
+}
+
+void FileSet::update_headers() {
+    std::ranges::for_each(in_commit_order(), &SetFile::sync);
+    std::ranges::for_each(in_commit_order(), &SetFile::update_header);
+}
+
+void FileSet::close_with_headers() {
+    update_headers();
+    close();
+}
+
+void FileSet::close() {
+    std::ranges::for_each(in_commit_order(), &SetFile::close);
+}
+
+FileSet open_file_set(const PathTable& paths, const SetChoice& set, Access access) {
+    put_label({5, 16, Style::key, loading_data_file});
+    const SetNames names = set_names(paths, set);
+    ContextFile contexts(names.contexts, access);
+    return FileSet(DataFile(names.data, access), std::move(contexts), names, access);
+}
+
+void open_alternative_context(ContextFile& contexts, const PathTable& paths, const SetChoice& set,
+                              Access access) {
+    if (set.has_alternative_context()) {
+        contexts = ContextFile(contexts_in_use(paths, set), access);
+    }
+}
+
+}  // namespace faunarc

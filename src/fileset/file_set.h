@@ -1,0 +1,101 @@
+#pragma once
+
+#include <array>
+#include <optional>
+#include <string_view>
+
+#include "console/labels.h"
+#include "fileset/context.h"
+#include "fileset/data_file.h"
+#include "fileset/items.h"
+#include "fileset/set_names.h"
+
+namespace faunarc {
+
+/// An entry together with what the user knows it by.
+struct DecodedEntry {
+    EntryNumber number = 0;
+    FaunalEntry entry;
+    std::string_view context;
+};
+
+/// The seven open files of a faunal file set. It alone knows the order in which changes must
+/// reach the disk, so that wherever a run stops, no entry refers to something that is not there.
+class FileSet {
+public:
+    /// Opens the files, or ends the program, before anything is written, if a header is damaged.
+    FileSet(const SetNames& names, Access access);
+    FileSet(DataFile open_data, ContextFile open_contexts, const SetNames& names, Access access);
+
+    /// A new, empty set, in place of any of these names. It reads as damaged until it is closed.
+    static FileSet create(const SetNames& names);
+
+    /// The entry with its context, or nothing when it is deleted.
+    std::optional<DecodedEntry> read_entry(EntryNumber number);
+    std::optional<DecodedEntry> decode(EntryNumber number, const FaunalEntry& entry) const;
+
+    AuxiliaryData read_auxiliary_data(const FaunalEntry& entry);
+
+    /// Ends the program if a live entry refers to a record that is not there. A writer asks this
+    /// first, since whatever it appended would silently become that record.
+    void check_references();
+
+    /// Appends the items and an auxiliary record, and gives the record's number.
+    RecordNumber append_auxiliary_data(const AuxiliaryData& items);
+
+    /// Appends an entry with its data, and its context unless that is the one filed last. It is
+    /// filed whole or, when this throws, not at all; it counts once the headers are updated.
+    FaunalEntry file_entry(FaunalEntry entry, std::string_view context, const AuxiliaryData& items);
+
+    /// Puts an entry in the place of another, with a context record and items of its own. The
+    /// change is on the disk when this returns, and the old entry stands if it throws.
+    void replace_entry(EntryNumber number, FaunalEntry entry, std::string_view context,
+                       const AuxiliaryData& items);
+
+    /// Marks an entry as deleted, on the disk.
+    void delete_entry(EntryNumber number);
+
+    /// Hands what was appended to the host, where a full disk shows.
+    void flush();
+
+    /// Commits all that was appended.
+    void update_headers();
+    void close_with_headers();
+
+    /// Closes without committing.
+    void close();
+
+    DataFile data;
+    ContextFile contexts;
+    AuxiliaryFile auxiliary;
+    SetFile comments;
+    SetFile measurements;
+    SetFile butchery;
+    SetFile dental_aging;
+
+private:
+    class Attempt;
+
+    explicit FileSet(std::array<Stream, 7> streams);
+
+    /// The data file comes last: once its header moves, its entries may refer to the others.
+    std::array<SetFile*, 7> in_commit_order();
+    AuxiliaryRecord append_items(const AuxiliaryData& items);
+    RecordNumber append_if_any(const AuxiliaryData& items);
+
+    RecordNumber context_filed_last_ = 0;
+};
+
+/// Opens the chosen set with its own contexts, saying so under the banner.
+FileSet open_file_set(const PathTable& paths, const SetChoice& set, Access access);
+
+/// Reads the contexts from the alternative file from now on, if one was chosen.
+void open_alternative_context(ContextFile& contexts, const PathTable& paths, const SetChoice& set,
+                              Access access = Access::read);
+
+/// The lines that are shown while a set is opened.
+constexpr Label loading_the_data_file{6, 15, Style::key,
+                                      "              Loading the Data File                "};
+constexpr std::string_view loading_data_file = "              LOADING DATA FILE                  ";
+
+}  // namespace faunarc

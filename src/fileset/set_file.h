@@ -1,0 +1,79 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "console/cached_file.h"
+
+namespace faunarc {
+
+enum class Access {
+    read,
+    salvage,  ///< Read as much as is there of a file that is shorter than its header says.
+    update,   ///< Read and write; a missing file is created.
+};
+
+/// One file of a faunal file set: a header that holds the logical end, then the valid bytes.
+/// What is appended counts only once the header has moved; bytes past the logical end are dead.
+class SetFile {
+public:
+    static constexpr Offset header_size = 4;
+
+    /// Opens a file of records of the size, and ends the program if its header is damaged.
+    SetFile(std::string name, Access access, Offset record_size = 1);
+
+    /// Empties a file that is open for update. It reads as damaged until its header is written.
+    static SetFile start_afresh(Stream stream);
+
+    /// Ends the program because of what the file holds.
+    [[noreturn]] void report_damage(std::string_view reason) const;
+
+    /// Does that for a file that could only be salvaged.
+    void report_if_cut_short() const;
+
+    /// Has failed writes reported under this label instead of the file's name.
+    void set_label(std::string label) { stream().set_label(std::move(label)); }
+
+    /// The logical end, counting what has been appended.
+    Offset end() const { return end_; }
+
+    /// Fills the buffer from the offset on; bytes outside the valid part are damage.
+    void read(Offset offset, WritableBytes buffer);
+
+    void append(Bytes bytes);
+
+    /// Replaces valid bytes in place.
+    void overwrite(Offset offset, Bytes bytes);
+
+    /// Moves the logical end back. The bytes behind it need no longer reach the file.
+    void cut_back(Offset end);
+
+    /// Hands what was written to the host, where a full disk shows.
+    void flush();
+
+    /// Returns once what was written is on the disk.
+    void sync();
+
+    /// Commits: the valid bytes reach the disk, and then the header that makes them count.
+    void update_header();
+
+    void close_with_header();
+
+    /// Closes without committing.
+    void close();
+
+private:
+    SetFile(Stream stream, Offset end);
+
+    Offset seek_logical_end(Access access, Offset record_size);
+    Stream& stream() { return std::get<Stream>(file_); }
+
+    std::string name_;
+    CachedFile file_;
+    Offset committed_end_ = 0;  // 0 while the file has no valid header.
+    bool cut_short_ = false;
+    bool unsynced_ = false;
+    Offset end_;
+};
+
+}  // namespace faunarc

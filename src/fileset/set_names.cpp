@@ -1,0 +1,56 @@
+#include "fileset/set_names.h"
+
+#include <algorithm>
+
+#include "console/files.h"
+
+namespace faunarc {
+namespace {
+
+SetNames with_data_file_in(Directory directory, const PathTable& paths, const SetChoice& set) {
+    SetNames names = set_names(paths.file(Directory::data, set.name));
+    names.data = set_names(paths.file(directory, set.name), set.designator).data;
+    return names;
+}
+
+}  // namespace
+
+std::array<std::string, 7> SetNames::all() const {
+    return {data, contexts, auxiliary, comments, measurements, butchery, dental_aging};
+}
+
+bool SetNames::includes(std::string_view name) const {
+    return std::ranges::any_of(all(), [&](const std::string& own) { return same_file(own, name); });
+}
+
+SetNames set_names(const std::string& typed_name, std::string_view designator) {
+    return {.data = typed_name + ".F~" + std::string(designator),
+            .contexts = context_file_name(typed_name),
+            .auxiliary = typed_name + ".AU~",
+            .comments = typed_name + ".CM~",
+            .measurements = typed_name + ".MS~",
+            .butchery = typed_name + ".BT~",
+            .dental_aging = typed_name + ".AG~"};
+}
+
+SetNames set_names(const PathTable& paths, const SetChoice& set) {
+    return with_data_file_in(set.is_subfile() ? Directory::subfile : Directory::data, paths, set);
+}
+
+SetNames tabulation_names(const PathTable& paths, const SetChoice& set) {
+    return set.designator.starts_with('$') ? with_data_file_in(Directory::work, paths, set)
+                                           : set_names(paths, set);
+}
+
+std::string context_file_name(std::string_view name_with_path) {
+    return std::string(name_with_path) + ".CT~";
+}
+
+std::string contexts_in_use(const PathTable& paths, const SetChoice& set) {
+    return context_file_name(
+        set.has_alternative_context()
+            ? paths.file(Directory::alternative_context, set.alternative_context)
+            : paths.file(Directory::data, set.name));
+}
+
+}  // namespace faunarc

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <array>
+#include <string>
+#include <string_view>
+
+#include "fileset/config.h"
+
+namespace faunarc {
+
+/// Which data the user wants to work on.
+struct SetChoice {
+    std::string name;
+    std::string designator;           ///< "~" for the primary file, else the subfile's character.
+    std::string alternative_context;  ///< Empty for the set's own context file.
+
+    bool is_subfile() const { return !designator.starts_with('~'); }
+    bool has_alternative_context() const { return !alternative_context.empty(); }
+};
+
+/// The full names of the seven files of a set.
+struct SetNames {
+    std::string data;
+    std::string contexts;
+    std::string auxiliary;
+    std::string comments;
+    std::string measurements;
+    std::string butchery;
+    std::string dental_aging;
+
+    std::array<std::string, 7> all() const;
+
+    /// Whether the name leads to one of these files, by whatever path.
+    bool includes(std::string_view name) const;
+};
+
+/// The files of a set whose name was typed with its drive and path.
+SetNames set_names(const std::string& typed_name, std::string_view designator = "~");
+
+/// The set's own files in the directories of the path table. A subfile has only a data file of
+/// its own, in the subfile directory.
+SetNames set_names(const PathTable& paths, const SetChoice& set);
+
+/// The same for the readers of the tabulation chain, which find subfile "$" in the work directory.
+SetNames tabulation_names(const PathTable& paths, const SetChoice& set);
+
+std::string context_file_name(std::string_view name_with_path);
+
+/// The file from which the contexts are to be read: the alternative one if there is one.
+std::string contexts_in_use(const PathTable& paths, const SetChoice& set);
+
+}  // namespace faunarc
