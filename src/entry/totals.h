@@ -1,0 +1,12 @@
+#pragma once
+
+#include "console/printout.h"
+#include "forms/workbench.h"
+
+namespace faunarc::entry {
+
+/// Asks for an index, and prints the specimen count of each group of its first few keys, every
+/// total ahead of those of the groups inside it.
+void total_indexed_file(const Workbench& bench, Printout& out);
+
+}  // namespace faunarc::entry

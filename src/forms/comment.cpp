@@ -1,0 +1,31 @@
+#include "forms/comment.h"
+
+#include "console/files.h"
+#include "console/text_file.h"
+#include "console/video.h"
+#include "fileset/items.h"
+#include "platform/editor.h"
+
+namespace faunarc {
+
+std::string comment_scratch_name(const PathTable& paths) {
+    return paths.file(Directory::work, "kvrscmt.$$1");
+}
+
+std::optional<std::string> enter_comment(const PathTable& paths) {
+    const std::string name = comment_scratch_name(paths);
+    fresh_screen();
+    if (!platform::run_editor(name)) {
+        return std::nullopt;
+    }
+    std::optional<Stream> scratch = try_open(name, OpenMode::read);
+    if (!scratch) {
+        return std::nullopt;
+    }
+    std::string comment = read_text(*scratch);
+    check_comment_length(comment);
+    discard_file(name);
+    return comment;
+}
+
+}  // namespace faunarc

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "console/console.h"
+#include "console/printout.h"
+#include "fileset/file_set.h"
+#include "forms/workbench.h"
+
+namespace faunarc {
+
+/// What printouts show of a code: itself or its description, as the options say.
+std::string printed_text(const Workbench& bench, Field field, CodeNumber code);
+
+/// A new line with the context.
+void print_context(std::string_view context, Printout& out);
+
+/// The eight fields as they follow the multiplier: codes on one line, or descriptions on two.
+std::string field_texts(const Codes& codes, const CodeTables& tables, bool descriptions);
+
+/// The entry's line, under a line for its context unless that is the one before.
+void print_entry(const Workbench& bench, const DecodedEntry& decoded,
+                 std::optional<std::string_view> previous_context, Printout& out);
+
+/// Comment, measurements, butchery and dental aging, as far as the options allow. The lists under
+/// the last two headings scroll in the window given.
+void print_auxiliary_data(const Workbench& bench, const AuxiliaryData& items, CodeNumber anatomy,
+                          Printout& out, ScrollWindow list_window = console().window);
+
+}  // namespace faunarc

@@ -1,0 +1,150 @@
+#include "forms/measurements.h"
+
+#include <algorithm>
+#include <charconv>
+#include <optional>
+
+#include "console/keys.h"
+#include "console/line_editor.h"
+#include "console/text.h"
+#include "console/video.h"
+#include "console/waiting.h"
+#include "forms/form.h"
+
+namespace faunarc {
+namespace {
+
+constexpr int longest_line = 21;
+constexpr int longest_value = 15;
+constexpr Position value_field{25, 39};
+
+// clang-format off
+constexpr Label key_help[] = {
+    {7, 1, Style::bright, "Enter measurement code +"},
+    {7, 26, Style::key, "Enter"}, {7, 32, Style::bright, "Enter from keyboard;"},
+    {7, 53, Style::key, "Home"},  {7, 58, Style::bright, "Enter from caliper"},
+    {8, 10, Style::key, "Del"},   {8, 14, Style::bright, "redo last entry"},
+    {8, 30, Style::key, "Esc"},   {8, 34, Style::bright, "End entries   Maximum = 50 entries"},
+};
+// clang-format on
+
+constexpr Label equals_sign{25, 37, Style::normal, "="};
+
+constexpr Label awaiting_caliper[] = {
+    equals_sign,
+    {25, 50, Style::yellow, "Awaiting caliper;"},
+    {25, 68, Style::field, "Esc"},
+    {25, 72, Style::yellow, "to break"},
+};
+
+/// How the asking for one measurement ended. Without a measurement, Esc and Delete mean what they
+/// always do, and any other key that the slot is asked again.
+struct Answer {
+    Key ending = Key::enter;
+    std::optional<Measurement> measurement;
+};
+
+Answer refuse(std::string_view message) {
+    show_answer({25, 40}, Style::bright, message);
+    sound_alarm(5);
+    return {};
+}
+
+Answer accept_value(CodeNumber code, std::string_view text) {
+    if (text.size() > longest_value || !is_decimal(text)) {
+        return refuse("IMPROPERLY FORMED NUMBER");
+    }
+    float value = 0;  // Stays for a text without digits.
+    std::from_chars(text.data(), text.data() + text.size(), value);
+    return {.measurement = Measurement::of(code, value)};
+}
+
+Answer read_caliper(CodeNumber code, Caliper& caliper) {
+    put_labels(awaiting_caliper);
+    set_cursor(value_field);
+    const std::optional<std::string> reading = caliper.take_reading(longest_value);
+    if (!reading) {
+        return {};
+    }
+    return reading->empty() ? refuse("IMPROPERLY FORMED NUMBER") : accept_value(code, *reading);
+}
+
+Answer type_value(CodeNumber code) {
+    put_label(equals_sign);
+    set_cursor(value_field);
+    const TypedLine value = edit_decimal(longest_value);
+    return value.ending == Key::enter ? accept_value(code, value.text) : Answer{value.ending};
+}
+
+Answer ask_measurement(const MeasurementDialogue& dialogue) {
+    const ScopedStyle style(Style::bright);
+    put_text_at(25, 10, "Measurement Code: ");
+    set_cursor(25, 30);
+    const TypedLine line = edit_line(longest_line, Unfinished::kept);
+    if (is_one_of(line.ending, {Key::escape, Key::del})) {
+        return {line.ending};
+    }
+
+    const std::string_view text = line.text;
+    const std::size_t equals = text.find('=');
+    const bool has_value = equals != std::string_view::npos;
+    const std::optional<CodeNumber> code =
+        dialogue.codes.find_code(has_value ? trim_right(text.substr(0, equals)) : text);
+    if (!code) {
+        return refuse("UNKNOWN CODE");
+    }
+    if (line.ending == Key::home) {
+        return read_caliper(*code, dialogue.caliper);
+    }
+    return has_value ? accept_value(*code, text.substr(equals + 1)) : type_value(*code);
+}
+
+void show_list(const MeasurementDialogue& dialogue, const std::vector<Measurement>& measurements) {
+    clear_from_row(10);
+    int place = 0;
+    for (const Measurement& measurement : measurements) {
+        const int row = 10 + place / 5;
+        const int column = 1 + 15 * (place % 5);
+        put_labels({
+            {row, column, Style::red, dialogue.codes.code(measurement.code)},
+            {row, column + 5, Style::bright, '=' + dialogue.listed_value(measurement.value())},
+        });
+        ++place;
+    }
+    put_label({20, 1, Style::bright, dialogue.notice});
+}
+
+}  // namespace
+
+void record_measurement(std::vector<Measurement>& measurements, Measurement measurement) {
+    const auto earlier = std::ranges::find(measurements, measurement.code, &Measurement::code);
+    if (earlier == measurements.end()) {
+        measurements.push_back(measurement);
+    } else {
+        *earlier = measurement;
+    }
+}
+
+std::vector<Measurement> enter_measurements(const MeasurementDialogue& dialogue,
+                                            std::vector<Measurement> measurements) {
+    clear_row(2);
+    clear_from_row(7);
+    put_labels(key_help);
+    for (Answer answer; answer.ending != Key::escape;) {
+        show_list(dialogue, measurements);
+        if (measurements.size() == most_measurements) {
+            show_maximum_reached("Maximum of 50 Measurements Reached");
+            break;
+        }
+        answer = ask_measurement(dialogue);
+        if (answer.measurement) {
+            record_measurement(measurements, *answer.measurement);
+        } else if (answer.ending == Key::del && !measurements.empty()) {
+            measurements.pop_back();
+        }
+    }
+    clear_from_row(25);
+    return measurements;
+}
+
+}  // namespace faunarc
