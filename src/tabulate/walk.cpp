@@ -1,0 +1,88 @@
+#include "tabulate/walk.h"
+
+#include <algorithm>
+#include <array>
+#include <tuple>
+#include <utility>
+
+namespace faunarc::tabulate {
+namespace {
+
+constexpr std::array grouping_keys = {SortKey::species, SortKey::anatomy, SortKey::context,
+                                      SortKey::side};
+
+auto group_key(const DecodedEntry& decoded, Grouping grouping) {
+    const Codes& codes = decoded.entry.codes;
+    return std::tuple(codes[Field::species],
+                      grouping >= Grouping::anatomy ? codes[Field::anatomy] : 0,
+                      grouping >= Grouping::context ? decoded.context : std::string_view(),
+                      grouping >= Grouping::side ? codes[Field::side] : 0);
+}
+
+}  // namespace
+
+Source::Source(const PathTable& paths, const SetChoice& set, std::optional<ItemKind> item_kind)
+    : kind(item_kind),
+      contexts(contexts_in_use(paths, set), Access::read),
+      data(tabulation_names(paths, set).data, Access::read) {
+    if (kind) {
+        const SetNames names = tabulation_names(paths, set);
+        auxiliary.emplace(names.auxiliary, Access::read);
+        items.emplace(names.*kind->file_name, Access::read);
+    }
+}
+
+bool Source::takes_part(const FaunalEntry& entry) {
+    return kind ? kind->is_carried(entry, *auxiliary) : !entry.deleted();
+}
+
+DecodedEntry Source::read(EntryNumber number) {
+    const FaunalEntry entry = data.entry(number);
+    return {number, entry, contexts.text(entry.context_number)};
+}
+
+bool keep_participants(Index& index, Source& source, Grouping grouping) {
+    const auto keys = std::span(grouping_keys).first(static_cast<int>(grouping));
+    if (!std::equal(keys.begin(), keys.end(), index.hierarchy.begin())) {
+        return false;
+    }
+    std::erase_if(index.slots, [&](EntryNumber number) {
+        return !source.takes_part(source.data.entry(number));
+    });
+
+    auto previous = group_key({}, grouping);
+    for (const EntryNumber number : index.slots) {
+        const auto key = group_key(source.read(number), grouping);
+        if (key < std::exchange(previous, key)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+void for_each_group(Source& source, Group entries, Grouping grouping,
+                    const std::function<void(Group)>& handle) {
+    const auto key_of = [&](EntryNumber number) {
+        return group_key(source.read(number), grouping);
+    };
+    while (!entries.empty()) {
+        const auto key = key_of(entries.front());
+        const auto end = std::find_if(entries.begin() + 1, entries.end(),
+                                      [&](EntryNumber number) { return key_of(number) != key; });
+        handle({entries.begin(), end});
+        entries = {end, entries.end()};
+    }
+}
+
+Heading heading_of(const DecodedEntry& first, const CodeTables& codes) {
+    return {codes[Field::species].description(first.entry.codes[Field::species]),
+            codes[Field::anatomy].description(first.entry.codes[Field::anatomy]),
+            std::string(first.context)};
+}
+
+std::string ruled_heading(const Heading& heading) {
+    return "\n\n\n==================================\n" + heading.species + "  " + heading.anatomy +
+           "  " + heading.context;
+}
+
+}  // namespace faunarc::tabulate
