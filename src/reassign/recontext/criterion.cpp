@@ -1,0 +1,60 @@
+#include "reassign/recontext/criterion.h"
+
+#include "console/text.h"
+#include "console/text_file.h"
+
+namespace faunarc::recontext {
+namespace {
+
+std::string read_item(TextFile& file) {
+    const std::optional<std::string_view> line = file.read_line();
+    if (!line) {
+        file.refuse("the file ends inside a criterion");
+    }
+    if (line->size() > longest_context) {
+        file.refuse("a line holds at most 30 characters");
+    }
+    return std::string(*line);
+}
+
+Criterion read_context_criterion(TextFile& file) {
+    Criterion criterion{read_item(file)};
+    const int count = leading_integer(read_item(file));
+    if (count < 0 || count > int{most_criterion_ranges}) {
+        file.refuse("a criterion has from 0 to 50 ranges");
+    }
+    while (std::ssize(criterion.replaced) < count) {
+        criterion.replaced.push_back({read_item(file), read_item(file)});
+    }
+    return criterion;
+}
+
+}  // namespace
+
+void apply_context_criterion(const Criterion& criterion, const ContextFile& original,
+                             ContextFile& copy) {
+    for (std::size_t number = 1; number <= original.count(); ++number) {
+        if (any_contains(criterion.replaced, comparable_context(original.text(number)))) {
+            copy.replace(number, criterion.new_context);
+        }
+    }
+}
+
+void write_context_criterion(const Criterion& criterion, Stream& file) {
+    write_text(criterion.new_context + '\n' + std::to_string(criterion.replaced.size()) + '\n',
+               file);
+    for (const ContextRange& range : criterion.replaced) {
+        write_text(range.lower + '\n' + range.upper + '\n', file);
+    }
+    check_file_error(file);
+}
+
+std::vector<Criterion> read_context_criteria(const std::string& file_name) {
+    std::vector<Criterion> criteria;
+    for (TextFile file(file_name); !file.is_used_up();) {
+        criteria.push_back(read_context_criterion(file));
+    }
+    return criteria;
+}
+
+}  // namespace faunarc::recontext

@@ -1,0 +1,121 @@
+#include "reassign/recontext/recontext.h"
+
+#include "console/files.h"
+#include "console/prompts.h"
+#include "console/video.h"
+#include "console/waiting.h"
+#include "fileset/command_line.h"
+#include "platform/terminal.h"
+#include "reassign/recontext/criterion_dialogue.h"
+#include "reassign/screens.h"
+
+namespace faunarc::recontext {
+namespace {
+
+constexpr Banner banner{"FAUNARC: CONTEXT REASSIGNMENT", Style::bright_title};
+
+constexpr Label original_name_labels[] = {
+    {8, 17, Style::normal, "Enter "},
+    {8, 23, Style::red, "original context file"},
+    {8, 44, Style::normal, " below."},
+    include_the_path,
+    extensions_appended,
+};
+
+constexpr Label new_name_labels[] = {
+    {8, 17, Style::normal, "Enter "},
+    {8, 23, Style::red, "new context file"},
+    {8, 39, Style::normal, " below."},
+    include_the_path,
+    extensions_appended,
+    {14, 17, Style::bright, "Do not use the same name as your original file."},
+};
+
+/// A context file and the copy that is being reassigned, which reads as damaged until finished.
+struct Reassigned {
+    void apply(const Criterion& criterion) { apply_context_criterion(criterion, original, copy); }
+
+    void finish() {
+        copy.file().close_with_header();
+        fresh_screen();
+        original.file().report_if_cut_short();
+    }
+
+    ContextFile original;
+    ContextFile copy;
+};
+
+Reassigned copy_context_file(const PathTable& paths) {
+    const std::string original_name = ask_name_or_quit(banner, {original_name_labels, 15});
+    const std::string original_file = context_file_name(paths.file(Directory::data, original_name));
+    ContextFile original(original_file, Access::salvage);
+    for (;;) {
+        const std::string new_name = ask_name_or_quit(banner, {new_name_labels, 15});
+        const std::string new_file =
+            context_file_name(paths.file(Directory::alternative_context, new_name));
+        if (new_name == original_name || same_file(new_file, original_file)) {
+            refuse_filespec({12, 25}, "    BAD FILESPEC             ");
+            continue;
+        }
+        ContextFile copy(SetFile::start_afresh(open_or_exit(new_file, OpenMode::update)));
+        fresh_screen();
+        console_puts("Original context file:  " + original_name);
+        console_puts("  New context file:  " + new_name);
+        copy.append_copy_of(original);
+        return {std::move(original), std::move(copy)};
+    }
+}
+
+void create_criteria_file(const PathTable& paths) {
+    Stream file = open_or_exit(ask_criteria_file(banner, paths).file_name, OpenMode::create);
+    enter_context_criteria([&](const Criterion& typed) { write_context_criterion(typed, file); });
+    file.sync();
+    file.close();
+    fresh_screen();
+}
+
+void reassign_from_criteria_file(const PathTable& paths) {
+    const CriteriaFile file = ask_criteria_file(banner, paths);
+    const std::vector<Criterion> criteria = read_context_criteria(file.file_name);
+    Reassigned contexts = copy_context_file(paths);
+    put_labels({
+        {12, 10, Style::normal, "Creating alternative context file"},
+        {13, 12, Style::normal, "using criterion file "},
+        {13, 33, Style::red, file.typed_name},
+    });
+    for (const Criterion& criterion : criteria) {
+        attend();
+        contexts.apply(criterion);
+    }
+    contexts.finish();
+}
+
+void reassign_from_keyboard(const PathTable& paths) {
+    Reassigned contexts = copy_context_file(paths);
+    try {
+        enter_context_criteria([&](const Criterion& typed) { contexts.apply(typed); });
+    } catch (const platform::Interrupted&) {
+        contexts.finish();  // That comes between two criteria; those typed so far are kept.
+        throw;
+    }
+    contexts.finish();
+}
+
+}  // namespace
+
+void recontext_main(Arguments arguments) {
+    const PathTable paths = CommandLine(arguments).override_paths(read_path_config(), "dax");
+    switch (reassign_menu(banner, Style::normal, "context")) {
+    case Reassignment::save_criteria:
+        create_criteria_file(paths);
+        break;
+    case Reassignment::from_file:
+        reassign_from_criteria_file(paths);
+        break;
+    case Reassignment::from_keyboard:
+        reassign_from_keyboard(paths);
+        break;
+    }
+}
+
+}  // namespace faunarc::recontext
