@@ -20,7 +20,7 @@ std::string colour_rendition(Attribute attribute) {
 }
 
 std::string monochrome_rendition(Attribute attribute) {
-    const std::string weight = (attribute & bright_bit) != 0 ? ";1" : "";
+    std::string weight = (attribute & bright_bit) != 0 ? ";1" : "";
     switch (attribute & 0x77) {
     case 0x70:
         return weight + ";7";

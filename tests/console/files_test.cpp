@@ -1,0 +1,91 @@
+#include "console/files.h"
+
+#include "console/cached_file.h"
+#include "console/text_file.h"
+#include "support/sandbox.h"
+
+namespace faunarc::test {
+namespace {
+
+using Files = Sandbox;
+
+std::string read_some(std::size_t count, const std::function<std::size_t(WritableBytes)>& read) {
+    std::string bytes(count, '\0');
+    return bytes.erase(read(std::as_writable_bytes(std::span(bytes))));
+}
+
+TEST_F(Files, AStreamReadsWhatWasWrittenWhereverAndHoweverMuch) {
+    std::mt19937 random(1);
+    std::string model;
+    EXPECT_TRUE(finished(run([&] {
+        Stream stream = open_or_exit("file", OpenMode::create);
+        for (int step = 0; step < 2000; ++step) {
+            const std::size_t place =
+                random() % 3 == 0 ? model.size() : random() % (model.size() + 1);
+            const std::size_t count = random() % (step % 100 == 0 ? 90000 : 40);
+            stream.seek(static_cast<Offset>(place));
+            if (random() % 2 == 0) {
+                const std::string bytes(count, static_cast<char>(step));
+                stream.write(bytes);
+                model.replace(place, count, bytes);
+            } else {
+                ASSERT_EQ(read_some(count, [&](WritableBytes into) { return stream.read(into); }),
+                          model.substr(place, count));
+            }
+        }
+        stream.close();
+    })));
+    EXPECT_EQ(read_file("file"), model);
+}
+
+TEST_F(Files, AreCachedWhileThereIsRoomAndReadAlikeEitherWay) {
+    write_files({{"large", repeat("x", 1020) + "tail"}, {"small", repeat("x", 996) + "tail"}});
+    EXPECT_TRUE(finished(run([] {
+        cached_init(memory_top() - 0x1000 - 95);
+        for (const auto& [name, in_memory] :
+             {std::pair("large", false), {"small", true}, {"small", false}}) {
+            CachedFile file = cached_open(name, OpenMode::read);
+            EXPECT_EQ(std::holds_alternative<MemoryFile>(file), in_memory) << name;
+            cached_seek(file, cached_size(file) - 14);
+            cached_seek(file, 10, From::here);
+            EXPECT_EQ(read_some(14, [&](WritableBytes into) { return cached_read(into, file); }),
+                      "tail");
+            EXPECT_EQ(cached_tell(file), file_size(name));
+        }
+    })));
+}
+
+TEST_F(Files, ASecondWriterIsTurnedAwayBeforeAnythingChanges) {
+    write_file("file", "years of work");
+    const Outcome outcome = run([] {
+        const Stream first = open_or_exit("file", OpenMode::update);
+        open_or_exit("FILE", OpenMode::create);
+    });
+    EXPECT_TRUE(failed_with(outcome, "Cannot open FILE\n  (another program is writing it)"));
+    EXPECT_TRUE(outcome.paused_at("Cannot open FILE"));
+    EXPECT_EQ(read_file("file"), "years of work");
+}
+
+TEST_F(Files, AFullDeviceIsAFileError) {
+    const Outcome outcome = run([] {
+        Stream stream = open_or_exit("/dev/full", OpenMode::append);
+        stream.write("x");
+        stream.close();
+    });
+    EXPECT_TRUE(failed_with(outcome, " File error on /dev/full"));
+    EXPECT_EQ(outcome.bells, 10);
+}
+
+TEST_F(Files, TextIsReadInWholeLinesUpToControlZ) {
+    write_file("text", "one\r\n\n" + repeat("x", 300) + "\nlast\x1Ahidden\n");
+    std::vector<std::string> lines;
+    run([&] {
+        for (TextFile file("text"); const auto line = file.read_line();) {
+            lines.emplace_back(*line);
+        }
+    });
+    EXPECT_EQ(lines, (std::vector<std::string>{"one", "", repeat("x", 300), "last"}));
+}
+
+}  // namespace
+}  // namespace faunarc::test

@@ -1,0 +1,184 @@
+#include <numeric>
+
+#include "support/sandbox.h"
+
+namespace faunarc::test {
+namespace {
+
+constexpr std::array context_first = {6, 1, 2, 3, 4, 5, 7};
+
+std::string dots(int count) {
+    return repeat(".", count);
+}
+
+std::string joined(std::span<const std::string> lines) {
+    return std::accumulate(lines.begin(), lines.end(), std::string());
+}
+
+class Listings : public Sandbox {
+protected:
+    Listings() { write_set("SITE", small_assemblage()); }
+
+    /// What a function of the menu writes to a file, by the index IX if it asks for one.
+    std::string listed(char function, const std::string& command = "entry -1SITE -2~") {
+        const std::string index_name = function == 'R' ? "" : "ix,";
+        EXPECT_TRUE(finished(run(command, function + ("Fout," + index_name) + "{Esc}{Esc}")));
+        return read_printout("OUT.PRN");
+    }
+
+    const std::string rule = '\n' + repeat("-", 80) + '\n';
+};
+
+TEST_F(Listings, TheRawListingHasEveryLiveEntryWithItsItems) {
+    EXPECT_EQ(listed('R'),
+              "Faunal File: SITE\n\n\n"
+              "\nPIT"
+              "\n  2   BOS,   HUM,   L, P, 1, PF, DU, B,\n"
+              "Very large.\n\n"
+              "\rGL=12.500     BD=40.000\n"
+              "          Butchery\n"
+              "          Cut,  Shaft,  Lengthwise\n\n"
+              "\n  1   OVIS,   MAND,   R,     \n"
+              "          Dental Aging\n"
+              "          Lower molar,  Worn\n"
+              "          Incisor,  Unworn\n\n"
+              "\nDITCH"
+              "\n  3   BOS,   HUM,   R, D, 2,  DF, \n"
+              "\n000000007"
+              "\n  1   BOS,   FEM,   L,   PU,  G,\n"
+              "\rGL=300.000\n");
+}
+
+TEST_F(Listings, OptionsSubfilesAndAlternativeContextsShapeTheRawListing) {
+    Bone measured = bone("A", "BOS HUM L P").noted("hidden").butchered({{0, 0, 0}});
+    measured.measurements = {{0, 1}, {1, 2}, {2, 3}, {3, 4}, {4, 5}, {5, 6}};
+    measured.codes[7] = 200;
+    write_set("SITE", {bone("A", "SUS", 0), measured});
+    std::filesystem::rename("SITE.F~~", "SITE.F~A");
+    write_file("ALT.CT~", context_file({"a context of thirty characters"}));
+    write_options({{1, 1}, {5, 1}, {7, 1}, {8, 1}});
+    EXPECT_EQ(listed('R', "entry -1SITE -2A -3alt"),
+              "Faunal File: SITE Subfile: A\n Context File: ALT\n\n\n"
+              "\na context of thirty characters"
+              "\n#2> 1   Cattle,   Humerus,   Left,"
+              "\n      Proximal end,    ?200,\n"
+              "\rGL=1.000      BD=2.000       BT=3.000       SD=4.000       DD=5.000\n"
+              "BP=6.000\n");
+}
+
+TEST_F(Listings, AListingOnTheScreenScrollsBetweenItsFirstAndLastRows) {
+    const Shot screen = run("entry -1SITE -2~", "RS{Look}").looks.at(0);
+    EXPECT_EQ(screen.row(1), "Faunal file in use: SITE                           Context file:");
+    EXPECT_EQ(screen.rows(20, 24),
+              "000000007\n  1   BOS,   FEM,   L,   PU,  G,\nGL=300.000\n\n"
+              "         Press ESC to continue.\n");
+    EXPECT_EQ(screen.attribute(20, 1), 0x04);
+}
+
+TEST_F(Listings, TheIndexedListingHeadsTheGroupsOfItsFirstThreeKeys) {
+    write_options({{1, 1}, {8, 1}, {9, 1}});
+    write_file("IX.IX~", index_file(context_first, {4, 3, 2, 0, 1}));
+    const std::string lines[] = {
+        "Faunal File: SITE\n Index File: IX\n\n\n",
+        "\r\n000000007, \n\r   BOS, \n\r      FEM, \n",
+        "\r         L, PU, G, " + dots(55) + ": 1\n",
+        "\rGL=300.000\n",
+        "\r\nDITCH, \n\r   BOS, \n\r      HUM, \n",
+        "\r         R, D, 2, DF, " + dots(52) + ": 3\n",
+        "\r\nPIT, \n\r   BOS, \n\r      HUM, \n",
+        "\r         L, P, 1, PF, DU, B, " + dots(45) + ": 2\n",
+        "\rGL=12.500     BD=40.000\n",
+        "\r\r   OVIS, \n\r      MAND, \n",
+        "\r         R, " + dots(62) + ": 1\n",
+    };
+    EXPECT_EQ(listed('I'), joined(lines));
+}
+
+TEST_F(Listings, AnIndexedLineBreaksBeforeATextThatWouldPassColumn74) {
+    write_options({{5, 1}});
+    write_set("SITE", {bone("A", "BOS HUM L P 1 PF DU B"), bone("A", "BOS HUM L P 1 PF DU G", -3)});
+    write_file("IX.IX~", index_file(context_first, {0, 1}));
+    const std::string start =
+        "\r         Left, Proximal end, A quarter, Fused above, Unfused below, ";
+    EXPECT_TRUE(contains(listed('I'), start + "Burnt, : 1\n\r\r   \r      " + start +
+                                          "\n         Gnawed, " + dots(57) + ": -3\n"));
+}
+
+TEST_F(Listings, TotalsComeAheadOfThoseInsideThem) {
+    write_set("SITE", {bone("B", "OVIS - - P", 5), bone("A", "BOS - - P 1", 2), bone("C", "SUS", 0),
+                       bone("A", "BOS - - P 2", 3), bone("A", "BOS - - P 1")});
+    write_file("IX.IX~", index_file({6, 1, 4, 2, 3, 5, 7}, {1, 2, 3, 4, 0}));
+    const std::string lines[] = {
+        rule + "Total Context: A" + dots(59) + "6\n", "\n   Total Species: BOS" + dots(51) + "6\n",
+        "     Total Part: P" + dots(52) + "6\n",      "     Total Fragment: 1" + dots(48) + "2\n",
+        "     Total Fragment: 2" + dots(48) + "3\n",  "     Total Fragment: 1" + dots(48) + "1\n",
+        rule + "Total Context: B" + dots(59) + "5\n", "\n   Total Species: OVIS" + dots(50) + "5\n",
+        "     Total Part: P" + dots(52) + "5\n",      "     Total Fragment:  " + dots(48) + "5\n",
+    };
+    EXPECT_EQ(listed('T'), joined(lines));
+    EXPECT_FALSE(exists("TMP~~~~~.F~~"));
+}
+
+TEST_F(Listings, ARepeatedKeyAndAnEmptyContextTotalRightly) {
+    write_options({{4, 1}, {5, 1}});
+    write_set("SITE", {bone("", "", 2), bone("", "", 3), bone("", "SUS", 4), bone("", "SUS", 5)});
+    write_file("IX.IX~", index_file({1, 1, 1, 1, 1, 1, 1}, {0, 1, 2, 3}));
+    const std::string lines[] = {
+        rule + " Total Species: Not Recorded" + dots(46) + "5\n",
+        "\n   Total Species: Not Recorded" + dots(42) + "5\n",
+        rule + " Total Species: Pig" + dots(55) + "9\n",
+        "\n   Total Species: Pig" + dots(51) + "9\n",
+    };
+    EXPECT_EQ(listed('T'), joined(lines));
+
+    write_set("SITE", Bones(4, bone("A", "BOS", 0)));
+    EXPECT_EQ(listed('T'), "");
+}
+
+TEST_F(Listings, ATotalBeyond32BitsIsAnError) {
+    std::vector<int> slots(65539);
+    std::iota(slots.begin(), slots.end(), 0);
+    write_set("SITE", Bones(slots.size(), bone("A", "BOS", 32767)));
+    write_file("IX.IX~", index_file(context_first, slots));
+    EXPECT_TRUE(failed_with(run("entry -1SITE -2~", "TSix,"), "Limit reached"));
+}
+
+TEST_F(Listings, EscDuringTheWalkLeavesTheTotalsOfTheLastSlots) {
+    write_options({{4, 0}});
+    write_file("IX.IX~", index_file(context_first, {4, 3, 2, 0, 1}));
+    interjection = 1;
+    EXPECT_TRUE(finished(run("entry -1SITE -2~", "TFout,ix,{Esc}{Esc}{Esc}")));
+    EXPECT_EQ(read_printout("OUT.PRN"), rule + "Total Context: PIT" + dots(57) + "1\n");
+}
+
+TEST_F(Listings, AnIndexThatDoesNotFitIsRefused) {
+    const std::string misfits[] = {
+        index_file(context_first, {0, 1, 2, 3}),
+        index_file(context_first, {0, 1, 2, 3, 4, 0}),
+        index_file(context_first, {0, 1, 2, 3, 5}),
+        index_file(context_first, {0, 1, 2, 3, 3}),
+        index_file({6, 1, 2, 3, 4, 5, 8}, {0, 1, 2, 3, 4}),
+        index_file({6, 1, 2, 3, -4, 5, 7}, {0, 1, 2, 3, 4}),
+    };
+    for (const std::string& bytes : misfits) {
+        write_file("IX.IX~", bytes);
+        for (const std::string function : {"I", "T"}) {
+            const Outcome outcome = run("entry -1SITE -2~", function + "Fout,ix,{Look} {Esc}");
+            EXPECT_TRUE(finished(outcome));
+            EXPECT_TRUE(outcome.looks.at(0).shows("The index must be made again."));
+            EXPECT_EQ(read_file("OUT.PRN"), "");
+        }
+    }
+}
+
+TEST_F(Listings, WhatCannotBeOpenedOrLacksARecordEndsTheProgram) {
+    std::filesystem::create_directory("prn");
+    write_file("SHORT.CT~", context_file({"A", "B"}));
+    EXPECT_TRUE(failed_with(run("entry -1SITE -2~", "RP"), "Cannot open prn"));
+    EXPECT_TRUE(failed_with(run("entry -1SITE -2~", "ISnone,"), "NONE.IX~"));
+    EXPECT_TRUE(failed_with(run("entry -1SITE -2~ -3short", "RS"), "SHORT.CT~"));
+    EXPECT_TRUE(finished(run("entry -1SITE -2~", "RF,")));
+}
+
+}  // namespace
+}  // namespace faunarc::test

@@ -1,0 +1,146 @@
+#include <algorithm>
+
+#include "support/sandbox.h"
+
+namespace faunarc::test {
+namespace {
+
+/// What a set says, however it is ordered and merged: the specimens of each distinct description.
+std::map<Bone, long> census(const Bones& bones) {
+    std::map<Bone, long> counts;
+    for (Bone bone : live(bones)) {
+        const int multiplier = std::exchange(bone.multiplier, 1);
+        counts[bone] += multiplier;
+    }
+    return counts;
+}
+
+Bones operator+(Bones first, const Bones& second) {
+    first.insert(first.end(), second.begin(), second.end());
+    return first;
+}
+
+class Maintenance : public Sandbox {
+protected:
+    Maintenance() { write_set("SITE", bones); }
+
+    static void expect_still_there(const Folder& files) {
+        for (const auto& [name, bytes] : files) {
+            EXPECT_TRUE(read_file(name) == bytes) << name;
+        }
+    }
+
+    std::mt19937 random{7};
+    Bones bones = random_bones(random, 1500);
+};
+
+using Compact = Maintenance;
+using Combine = Maintenance;
+
+TEST_F(Compact, LosesNothingOfARandomSet) {
+    const Folder before = read_folder();
+    EXPECT_TRUE(finished(run("compact", "site,,,new,")));
+    const Bones compacted = read_set("NEW").value();
+    EXPECT_EQ(census(compacted), census(bones));
+    EXPECT_EQ(live(compacted), compacted);
+    EXPECT_LT(compacted.size(), live(bones).size());
+    EXPECT_EQ(read_file("NEW.CT~").size(), 4U + 30 * 8);
+    EXPECT_EQ(std::ranges::count_if(compacted, &Bone::has_items),
+              std::ranges::count_if(live(bones), &Bone::has_items));
+    expect_still_there(before);
+}
+
+TEST_F(Compact, MergesNeighboursAsFarAsAMultiplierHolds) {
+    write_set("SITE", {bone("B", "BOS", 2), bone("", "SUS"), bone("C", "BOS", 0),
+                       bone("B", "BOS", 0), bone("B", "BOS", 3), bone("B", "BOS").noted(""),
+                       bone("B", "BOS", 32000), bone("B", "BOS", 767), bone("B", "BOS")});
+    EXPECT_TRUE(finished(run("compact", "site,,,new,")));
+    expect_still_there(
+        set_files("NEW", {bone("", "SUS"), bone("B", "BOS", 5), bone("B", "BOS").noted(""),
+                          bone("B", "BOS", 32767), bone("B", "BOS")}));
+    EXPECT_EQ(read_file("TMP~~~~~.IX~"),
+              index_file({6, 1, 2, 3, 4, 5, 7}, {1, 0, 3, 4, 5, 6, 7, 8, 2}));
+}
+
+TEST_F(Compact, TakesASubfileThroughAlternativeContextsAndRefusesEveryInputAsOutput) {
+    write_set("SITE", {bone("A", "BOS"), bone("B", "SUS"), bone("C", "BOS", 2)});
+    std::filesystem::rename("SITE.F~~", "SITE.F~X");
+    write_file("ALT.CT~", context_file({"LATE", "EARLY", "LATE"}));
+    const Folder before = read_folder();
+    const Outcome outcome = run("compact", "site,?,x,alt,Site,C:..\\WORK\\SITE,alt,new,");
+    EXPECT_TRUE(finished(outcome));
+    EXPECT_TRUE(outcome.paused_at("BAD FILESPEC"));
+    EXPECT_EQ(outcome.bells, 18);
+    EXPECT_EQ(outcome.last_screen.row(2, 18).substr(0, 31), "Data File:    SITE          (X)");
+    EXPECT_EQ(read_set("NEW"), (Bones{bone("EARLY", "SUS"), bone("LATE", "BOS", 3)}));
+    expect_still_there(before);
+}
+
+TEST_F(Combine, KeepsTheLiveEntriesOfEveryInputInOrder) {
+    const Bones other = random_bones(random, 400);
+    write_set("Other", other);
+    write_file("SITE.F~B", with_header(read_file("SITE.F~~").substr(4, 14 * 50)));
+    const Folder before = read_folder();
+    EXPECT_TRUE(finished(run("combine", "all,site,,,other,,,site,b,,,")));
+    EXPECT_EQ(read_set("ALL"), live(bones + other + Bones(bones.begin(), bones.begin() + 50)));
+    expect_still_there(before);
+}
+
+TEST_F(Combine, AppendsOverDeadBytesOrOverwritesOrLeavesAlone) {
+    const Bones old = {bone("A", "BOS").noted("old"), bone("A", "SUS", 0)};
+    const Bones added = {bone("A", "OVIS").noted("new")};
+    write_set("SITE", {bone("OTHER", "OVIS").noted("new")});
+    write_file("ALT.CT~", context_file({"A"}));
+    const std::pair<std::string, Bones> cases[] = {
+        {"xasite,,alt,,", old + added},
+        {"Osite,,alt,,", added},
+        {"A,", old},
+        {"O,", {}},
+        {"{Esc}", old},
+    };
+    for (const auto& [script, result] : cases) {
+        for (const auto& [name, bytes] : set_files("ALL", old)) {
+            write_file(name, bytes + repeat("x", 28));
+        }
+        const Outcome outcome = run("combine", "all,{Look}" + script);
+        EXPECT_TRUE(finished(outcome));
+        EXPECT_TRUE(outcome.looks.at(0).shows("This file is open, and contains 4       records."));
+        EXPECT_EQ(read_set("ALL"), result) << script;
+    }
+}
+
+TEST_F(Combine, TakesAnAbsolutePathInAnyCaseAndRefusesItsOutputAsAnInput) {
+    // The field holds 30 characters; this is the shortest absolute way to the work folder.
+    const Outcome outcome = run("combine", "all,/Proc/self/CWD/All,,/proc/Self/cwd/Site,,all,,,");
+    EXPECT_TRUE(finished(outcome));
+    EXPECT_EQ(outcome.bells, 12);
+    EXPECT_EQ(read_set("ALL"), live(bones));
+}
+
+TEST_F(Combine, AFailedRunLeavesANewSetUnreadableAndAnAppendedOneAsItWas) {
+    Bones contexts;
+    for (int number = 0; number < 1100; ++number) {
+        contexts.push_back(bone(std::to_string(number), "BOS"));
+    }
+    write_set("CONTEXTS", contexts);
+    write_set("NOTES", Bones(3300, bone("A", "BOS").noted("x")));
+    write_set("BROKEN", small_assemblage());
+    patch_file("BROKEN.AU~", 4 + 4, number(999, 3));
+    const std::pair<std::string, std::string> cases[] = {
+        {repeat("contexts,,,", 2), "2184 context records"},
+        {repeat("notes,,,", 2), "6553 auxiliary records"},
+        {"site,,,broken,,,", " File error on BROKEN.MS~"},
+        {"site,,,missing,,,", "Cannot open MISSING.F~~"},
+    };
+    for (const auto& [inputs, message] : cases) {
+        write_set("ALL", small_assemblage());
+        EXPECT_TRUE(failed_with(run("combine", "all,A" + inputs + ","), message));
+        EXPECT_EQ(read_set("ALL"), small_assemblage());
+        EXPECT_TRUE(failed_with(run("combine", "all,O" + inputs + ","), message));
+        EXPECT_TRUE(read_file("ALL.F~~").starts_with("****"));
+    }
+    EXPECT_TRUE(failed_with(run("combine", "all,Asite,,,,"), " File error on ALL.F~~"));
+}
+
+}  // namespace
+}  // namespace faunarc::test

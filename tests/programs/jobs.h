@@ -1,0 +1,43 @@
+#pragma once
+
+#include <ostream>
+
+#include "support/sandbox.h"
+
+namespace faunarc::test {
+
+/// A run of one program that the fault tests disturb.
+struct Job {
+    std::string name;
+    std::string command;
+    std::string script;
+
+    /// The beginnings of the names of the files that it may change, besides work files.
+    std::vector<std::string> outputs;
+
+    /// The set that it writes, if any, and how that reads after each step short of the last.
+    std::optional<SetName> set;
+    std::vector<Bones> stages;
+    bool set_is_new = false;
+};
+
+inline void PrintTo(const Job& job, std::ostream* out) {
+    *out << job.name;
+}
+
+/// Every way in which the programs write.
+std::vector<Job> all_jobs();
+
+/// A folder with a file of every kind, in which each job can run.
+class JobTest : public Sandbox, public testing::WithParamInterface<Job> {
+protected:
+    JobTest();
+
+    /// Whether only the job's outputs, and work files, differ between the two.
+    testing::AssertionResult inputs_unchanged(const Folder& before, const Folder& after) const;
+
+    const Job& job = GetParam();
+    Folder start;
+};
+
+}  // namespace faunarc::test

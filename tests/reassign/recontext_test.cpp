@@ -1,0 +1,71 @@
+#include "support/sandbox.h"
+
+namespace faunarc::test {
+namespace {
+
+class Recontext : public Sandbox {
+protected:
+    Recontext() { write_file("SITE.CT~", original + "dead bytes"); }
+
+    const std::string longest = "a context of thirty characters";
+    const std::string original =
+        context_file({"000000003", "007", "000000015", "1A", "Room b", longest});
+};
+
+TEST_F(Recontext, CriteriaDoNotChainAndGiveTheSameBytesTypedOrFromTheirFile) {
+    const std::string criteria = "x{F1}Phase 1,1\\10,room a\\room f,,12,5\\15," + longest +
+                                 ",,X,PHASE 1,12,,Dropped,1A,{Esc}";
+    const std::string expected =
+        context_file({"Phase 1", "000000012", "000000012", "1A", "Phase 1", "000000012"});
+
+    EXPECT_TRUE(finished(run("recontext", "3site,typed," + criteria)));
+    EXPECT_EQ(read_file("TYPED.CT~"), expected);
+
+    EXPECT_TRUE(finished(run("recontext", "1rules," + criteria)));
+    EXPECT_EQ(read_printout("RULES.CR~"),
+              "Phase 1\n2\n000000001\n000000010\nROOM A\nROOM F\n"
+              "000000012\n2\n000000005\n000000015\n" +
+                  repeat("A CONTEXT OF THIRTY CHARACTERS\n", 2) +
+                  "X\n2\nPHASE 1\nPHASE 1\n000000012\n000000012\n");
+    write_file("RULES.CR~", read_file("RULES.CR~") + "\r\n");
+    EXPECT_TRUE(finished(run("recontext", "2rules,site,filed,")));
+    EXPECT_EQ(read_file("FILED.CT~"), expected);
+}
+
+TEST_F(Recontext, TheFiftiethRangeGoesOnUnderTheSameNewContext) {
+    EXPECT_TRUE(finished(run("recontext", "1rules,NEW," + repeat("A,", 50) + "B,,,")));
+    EXPECT_EQ(read_printout("RULES.CR~"), "NEW\n50\n" + repeat("A\nA\n", 50) + "NEW\n1\nB\nB\n");
+}
+
+TEST_F(Recontext, ABadCriterionFileEndsTheRunBeforeAnyOutput) {
+    const std::pair<std::string, int> cases[] = {
+        {"NEW\n", 1},
+        {"NEW\n2\nA\nB\nC\n", 5},
+        {"NEW\n51\n" + repeat("A\n", 102), 2},
+        {"NEW\n1\nA\n" + repeat("B", 31), 4},
+    };
+    for (const auto& [text, line] : cases) {
+        write_file("RULES.CR~", text);
+        EXPECT_TRUE(failed_with(run("recontext", "2rules,site,new,"),
+                                "RULES.CR~, line " + std::to_string(line) + ": "));
+        EXPECT_FALSE(exists("NEW.CT~"));
+    }
+}
+
+TEST_F(Recontext, TheOriginalIsRefusedAsTheOutputByAnyPath) {
+    const Folder before = read_folder();
+    const Outcome outcome = run("recontext", "3site,SITE,..\\work\\site,,");
+    EXPECT_TRUE(finished(outcome));
+    EXPECT_TRUE(outcome.paused_at("BAD FILESPEC"));
+    EXPECT_EQ(outcome.bells, 12);
+    EXPECT_EQ(read_folder(), before);
+}
+
+TEST_F(Recontext, TheWholeRecordsOfACutOffFileAreSaved) {
+    std::filesystem::resize_file("SITE.CT~", 4 + 30 * 2 + 7);
+    EXPECT_TRUE(failed_with(run("recontext", "3site,new,,"), "SITE.CT~"));
+    EXPECT_EQ(read_file("NEW.CT~"), context_file({"000000003", "007"}));
+}
+
+}  // namespace
+}  // namespace faunarc::test

@@ -1,0 +1,151 @@
+#include "support/sandbox.h"
+
+namespace faunarc::test {
+namespace {
+
+Bones those_where(Bones bones, const std::function<bool(const Bone&)>& wanted) {
+    std::erase_if(bones, std::not_fn(wanted));
+    return bones;
+}
+
+class Selection : public Sandbox {
+protected:
+    Selection() { write_set("SITE", bones); }
+
+    std::mt19937 random{5};
+    Bones bones = random_bones(random, 600);
+    const std::string no_ranges = repeat(",", 9);
+};
+
+TEST_F(Selection, TypedRangesAndASelectionFileBothEqualANaiveFilter) {
+    const Bones expected = those_where(bones, [](const Bone& bone) {
+        const bool in_context =
+            bone.context == "000000007" || bone.context == "000000012" || bone.context == "Room 5";
+        const int species = bone.codes[0];
+        return in_context && ((species >= 1 && species <= 3) || species == 5) && bone.codes[7] <= 1;
+    });
+    ASSERT_GT(expected.size(), live(expected).size());
+    const std::string typed = "7\\99,ROOM 5,Z\\A,,sus\\bos,ox,dama,{Esc},,,,,,\\b,,";
+    write_file("pick.txt",
+               "7\\99\r\nroom 5\r\nZ\\A\r\n| species\nBOS\\SUS\nDAMA\ncerv\n"
+               "CERV\\BOS\n|\n|\n|\n|\n|\n|\n|\nNONE\\B\n");
+
+    EXPECT_TRUE(finished(run("subselect -1site", "?,{Esc}b," + typed)));
+    EXPECT_EQ(read_set({"SITE", 'B'}), live(expected));
+    EXPECT_TRUE(finished(run("tabselect #nSITE #1", typed)));
+    EXPECT_EQ(read_set({"SITE", '$'}), expected);
+    std::filesystem::remove("SITE.F~$");
+    EXPECT_TRUE(finished(run("tabselect #nSITE #1 $fpick.txt", "")));
+    EXPECT_EQ(read_set({"SITE", '$'}), expected);
+}
+
+TEST_F(Selection, ItemFiltersWantEveryItemNamed) {
+    const std::pair<std::string, bool (*)(const Bone&)> cases[] = {
+        {"$fignored", [](const Bone& /*bone*/) { return true; }},
+        {"$m", [](const Bone& bone) { return !bone.measurements.empty(); }},
+        {"$d", [](const Bone& bone) { return !bone.dental_aging.empty(); }},
+        {"$b $m",
+         [](const Bone& bone) { return !bone.butchery.empty() && !bone.measurements.empty(); }},
+    };
+    for (const auto& [words, wanted] : cases) {
+        EXPECT_TRUE(finished(run("tabselect #nSITE " + words, "")));
+        EXPECT_EQ(read_set({"SITE", '$'}),
+                  those_where(words == "$fignored" ? bones : live(bones), wanted));
+    }
+}
+
+TEST_F(Selection, RangesApplyToAlternativeContextsAndToSubfiles) {
+    bones = small_assemblage();
+    write_set("SITE", bones);
+    write_file("ALT.CT~", context_file({"Late", "Early", "early"}));
+    const Outcome outcome =
+        run("subselect -1SITE -3alt", "A,EARLY,,cerv\\bos,{Look}" + repeat(",", 8));
+    EXPECT_EQ(outcome.looks.at(0).rows(1, 9),
+              R"(Original file: SITE          Subfile: A    Using alt. contexts ALT
+
+Specify the SPECIES
+         codes for those entries to be selected.
+Individual codes or code ranges may be listed.
+Separate the limits of a range with a backslash {\}.
+When finished, or if all codes are desired, press ESC or RETURN.
+Select:  cerv\bos
+Select:
+)");
+    EXPECT_EQ(outcome.looks.at(0).row(24), "Cattle" + repeat(" ", 33) + "TO Red deer");
+    EXPECT_TRUE(outcome.paused_at("Subfile selection complete."));
+    EXPECT_EQ(read_set({"SITE", 'A'}), (Bones{bones[3], bones[4]}));
+
+    EXPECT_TRUE(finished(run("tabselect #nSITE #aA #calt #1", "early,,,FEM," + repeat(",", 7))));
+    EXPECT_EQ(read_set({"SITE", '$'}), Bones{bones[4]});
+}
+
+TEST_F(Selection, WhatCannotBeARangeIsSaidAndAskedAgain) {
+    const Outcome outcome =
+        run("subselect -1SITE", "A," + repeat("x", 31) + "\\y,y\\" + repeat("x", 31) + ",{Look}" +
+                                    repeat("7,", 150) + "BOS\\ox,{Look}" + repeat(",", 8));
+    EXPECT_TRUE(finished(outcome));
+    EXPECT_TRUE(outcome.looks.at(0).shows("Lower Limit Too Long: Re-enter"));
+    EXPECT_TRUE(outcome.looks.at(0).shows("Upper Limit Too Long: Re-enter"));
+    EXPECT_TRUE(outcome.paused_at("Selection buffer full!"));
+    EXPECT_TRUE(outcome.paused_at("CODE OX DOES NOT EXIST"));
+    EXPECT_EQ(outcome.looks.at(1).rows(8, 9), "Select:\n\n");
+    EXPECT_EQ(read_set({"SITE", 'A'}), those_where(live(bones), [](const Bone& bone) {
+                  return bone.context == "000000007";
+              }));
+}
+
+TEST_F(Selection, ASelectionFileIsReadInWholeLinesOrNotAtAll) {
+    write_set("SITE", {bone("000000000", "BOS"), bone(repeat("A", 30), "BOS")});
+    write_file("pick", repeat("A", 30) + '\\' + repeat("A", 29) + "B\n" + repeat("B", 70) + '\n');
+    EXPECT_TRUE(finished(run("tabselect #nSITE #1 $fpick", "")));
+    EXPECT_EQ(read_set({"SITE", '$'}), Bones{bone(repeat("A", 30), "BOS")});
+
+    const std::string before = read_file("SITE.F~$");
+    const std::pair<std::string, std::string> cases[] = {
+        {"A\n" + repeat("x", 31) + "\\y\n", "pick, line 2: Lower Limit Too Long"},
+        {"|\nBOS\\" + repeat("x", 11), "pick, line 2: Upper Limit Too Long"},
+        {"|\n" + repeat("BOS\n", 151), "pick, line 152: "},
+    };
+    for (const auto& [text, message] : cases) {
+        write_file("pick", text);
+        EXPECT_TRUE(failed_with(run("tabselect #nSITE #1 $fpick", ""), message));
+        EXPECT_EQ(read_file("SITE.F~$"), before);
+    }
+}
+
+TEST_F(Selection, NoSubfileIsTouchedByAMistypedOrACircularRun) {
+    std::filesystem::copy("SITE.F~~", "SITE.F~A");
+    std::filesystem::copy("SITE.F~~", "SITE.F~$");
+    std::filesystem::create_symlink("SITE.F~A", "SITE.F~B");
+    const Folder before = read_folder();
+
+    EXPECT_TRUE(failed_with(run("subselect -1SITE -2Z", "A," + no_ranges), "Cannot open"));
+    EXPECT_TRUE(failed_with(run("subselect -1SITE -3none", "A," + no_ranges), "Cannot open"));
+    EXPECT_TRUE(failed_with(run("recode -1SITE -2Z", "3" + repeat(",", 8) + "A,"), "Cannot open"));
+    EXPECT_TRUE(failed_with(run("tabselect #nSITE #1 $fnone", ""), "Cannot open"));
+    EXPECT_TRUE(failed_with(run("tabselect", ""), "Cannot open"));
+    EXPECT_TRUE(failed_with(run("tabselect #nSITE #a$", ""), "BAD FILESPEC"));
+    const Outcome outcome = run("subselect -1SITE -2a", "A,B,");
+    EXPECT_TRUE(outcome.paused_at("BAD FILESPEC"));
+    EXPECT_EQ(outcome.bells, 12);
+    EXPECT_EQ(read_folder(), before);
+}
+
+TEST_F(Selection, TheWholeEntriesOfACutOffFileAreSavedAndTheDamageIsStillReported) {
+    std::filesystem::resize_file("SITE.F~~", 4 + 14 * 100 + 9);
+    bones.resize(100);
+    const std::tuple<std::string, std::string, char, Bones> cases[] = {
+        {"subselect -1SITE", "A," + no_ranges, 'A', live(bones)},
+        {"tabselect #nSITE", "", '$', bones},
+        {"recode -1SITE", "3" + repeat(",", 8) + "B,", 'B', bones},
+    };
+    for (const auto& [command, script, designator, saved] : cases) {
+        const Outcome outcome = run(command, script);
+        EXPECT_TRUE(failed_with(outcome, "SITE.F~~"));
+        EXPECT_FALSE(outcome.paused_at("complete."));
+        EXPECT_EQ(read_set({"SITE", designator}), saved);
+    }
+}
+
+}  // namespace
+}  // namespace faunarc::test

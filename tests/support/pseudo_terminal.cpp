@@ -1,0 +1,196 @@
+#include "support/pseudo_terminal.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <sys/ioctl.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+#include <utmp.h>
+
+#include <chrono>
+#include <csignal>
+
+#include "support/scripted_terminal.h"
+
+namespace faunarc::test {
+namespace {
+
+constexpr int columns = 80;
+
+// Only a test that fails waits this long.
+constexpr std::chrono::seconds patience(60);
+
+}  // namespace
+
+Line::Line() {
+    EXPECT_EQ(::openpty(&ours_, &theirs_, nullptr, nullptr, nullptr), 0);
+    ::fcntl(ours_, F_SETFD, FD_CLOEXEC);
+    ::fcntl(theirs_, F_SETFD, FD_CLOEXEC);
+    found_settings_ = settings();
+}
+
+Line::~Line() {
+    hang_up();
+    ::close(theirs_);
+}
+
+std::string Line::device() const {
+    return ::ptsname(ours_);
+}
+
+void Line::send(const std::string& bytes) const {
+    EXPECT_EQ(::write(ours_, bytes.data(), bytes.size()), std::ssize(bytes));
+}
+
+std::string Line::receive() const {
+    pollfd request{.fd = ours_, .events = POLLIN};
+    std::string bytes(65536, '\0');
+    const ssize_t count =
+        ::poll(&request, 1, 20) > 0 ? ::read(ours_, bytes.data(), bytes.size()) : 0;
+    return bytes.erase(std::max<ssize_t>(count, 0));
+}
+
+void Line::resize(int rows, int width) const {
+    const winsize size{static_cast<unsigned short>(rows), static_cast<unsigned short>(width)};
+    ::ioctl(ours_, TIOCSWINSZ, &size);
+}
+
+void Line::hang_up() {
+    ::close(std::exchange(ours_, -1));
+}
+
+bool Line::is_as_found() const {
+    return settings() == found_settings_;
+}
+
+std::string Line::settings() const {
+    termios now{};
+    ::tcgetattr(theirs_, &now);
+    return testing::PrintToString(std::array{now.c_iflag, now.c_oflag, now.c_lflag, now.c_cflag}) +
+           std::string(std::begin(now.c_cc), std::end(now.c_cc));
+}
+
+PseudoTerminal::PseudoTerminal(const std::string& command, int rows)
+    : emulator_(vterm_new(rows, columns)), screen_(vterm_obtain_screen(emulator_)) {
+    static const VTermScreenCallbacks callbacks{
+        .settermprop = [](VTermProp property, VTermValue* value, void* user) {
+            auto& self = *static_cast<PseudoTerminal*>(user);
+            if (property == VTERM_PROP_ALTSCREEN) {
+                self.alternate_screen_ = value->boolean != 0;
+            } else if (property == VTERM_PROP_CURSORVISIBLE) {
+                self.cursor_visible_ = value->boolean != 0;
+            }
+            return 1;
+        }};
+    vterm_set_utf8(emulator_, 1);
+    vterm_screen_set_callbacks(screen_, &callbacks, this);
+    vterm_screen_enable_altscreen(screen_, 1);
+    vterm_screen_reset(screen_, 1);
+    line.resize(rows, columns);
+
+    const std::string device = line.device();
+    const std::string script = "exec " + command;
+    child_ = ::fork();
+    if (child_ == 0) {
+        ::login_tty(::open(device.c_str(), O_RDWR));
+        for (const int number : {SIGINT, SIGTSTP, SIGTTIN, SIGTTOU}) {
+            std::signal(number, SIG_DFL);
+        }
+        ::execl("/bin/sh", "sh", "-c", script.c_str(), nullptr);
+        ::_exit(127);
+    }
+}
+
+PseudoTerminal::~PseudoTerminal() {
+    if (child_ != 0) {
+        signal(SIGKILL);
+        ::waitpid(child_, nullptr, 0);
+    }
+    vterm_free(emulator_);
+}
+
+void PseudoTerminal::type(const std::string& script) const {
+    line.send(bytes_for(script));
+}
+
+void PseudoTerminal::resize(int rows) {
+    vterm_set_size(emulator_, rows, columns);
+    line.resize(rows, columns);
+}
+
+void PseudoTerminal::signal(int number) const {
+    ::kill(child_, number);
+}
+
+testing::AssertionResult PseudoTerminal::wait_for(const std::string& wanted) {
+    return wait_until([&] { return text().find(wanted) != std::string::npos; }) << wanted;
+}
+
+testing::AssertionResult PseudoTerminal::wait_until(const std::function<bool()>& condition) {
+    const auto deadline = std::chrono::steady_clock::now() + patience;
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            return testing::AssertionFailure() << '\n' << text() << "waited in vain for ";
+        }
+        take_output();
+    }
+    return testing::AssertionSuccess();
+}
+
+testing::AssertionResult PseudoTerminal::wait_until_idle() {
+    // A listing that runs shows a new row within each of these waits.
+    constexpr int quiet_waits_needed = 15;
+    int quiet_waits = 0;
+    return wait_until([&] {
+        quiet_waits = take_output() ? 0 : quiet_waits + 1;
+        return quiet_waits == quiet_waits_needed;
+    });
+}
+
+int PseudoTerminal::wait_for_end() {
+    int status = 0;
+    if (!wait_until([&] { return ::waitpid(child_, &status, WNOHANG) == child_; })) {
+        return -1;
+    }
+    child_ = 0;
+    while (take_output()) {
+    }
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+std::string PseudoTerminal::row(int number) const {
+    std::string bytes(std::size_t{4} * columns, '\0');
+    bytes.resize(vterm_screen_get_text(screen_, bytes.data(), bytes.size(),
+                                       {number - 1, number, 0, columns}));
+    return bytes.erase(bytes.find_last_not_of(' ') + 1);
+}
+
+std::string PseudoTerminal::text() const {
+    int rows = 0;
+    vterm_get_size(emulator_, &rows, nullptr);
+    std::string all;
+    for (int number = 1; number <= rows; ++number) {
+        all += row(number) + '\n';
+    }
+    return all;
+}
+
+VTermScreenCell PseudoTerminal::cell(int row_number, int column) const {
+    VTermScreenCell result{};
+    vterm_screen_get_cell(screen_, {row_number - 1, column - 1}, &result);
+    return result;
+}
+
+bool PseudoTerminal::is_restored() const {
+    return !alternate_screen_ && cursor_visible_ && line.is_as_found();
+}
+
+bool PseudoTerminal::take_output() {
+    const std::string bytes = line.receive();
+    vterm_input_write(emulator_, bytes.data(), bytes.size());
+    return !bytes.empty();
+}
+
+}  // namespace faunarc::test
