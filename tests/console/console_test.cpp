@@ -10,6 +10,7 @@ namespace faunarc::test {
 namespace {
 
 using ConsoleWriter = Sandbox;
+using Questions = Sandbox;
 using LineEditor = Sandbox;
 
 TEST_F(ConsoleWriter, ObeysControlsThatAFixedTextOnlyShows) {
@@ -25,14 +26,19 @@ TEST_F(ConsoleWriter, ObeysControlsThatAFixedTextOnlyShows) {
 }
 
 TEST_F(ConsoleWriter, ScrollsOnlyItsWindow) {
-    const Outcome outcome = run([] {
-        put_text_at(1, 1, "above");
-        put_text_at(4, 1, "below");
-        set_scroll_window(2, 3);
-        set_cursor(2, 1);
-        console_puts("one\ntwo\nthree");
-    });
-    EXPECT_EQ(outcome.last_screen.rows(1, 4), "above\ntwo\nthree\nbelow\n");
+    const Outcome outcome = run(
+        [] {
+            put_text_at(1, 1, "above");
+            put_text_at(4, 1, "below");
+            set_scroll_window(2, 3);
+            set_cursor(2, 1);
+            console_puts("one\ntwo\nthree");
+            get_key();
+            scroll_down(1, 2, 3);
+        },
+        "{Look} ");
+    EXPECT_EQ(outcome.looks.at(0).rows(1, 4), "above\ntwo\nthree\nbelow\n");
+    EXPECT_EQ(outcome.last_screen.rows(1, 4), "above\n\ntwo\nbelow\n");
 }
 
 TEST_F(ConsoleWriter, PicksAttributesForTheAdapter) {
@@ -61,6 +67,16 @@ TEST_F(ConsoleWriter, StartsInAnEightyColumnTextMode) {
             EXPECT_EQ(get_video_mode(), used);
         }
     });
+}
+
+TEST_F(Questions, IgnoreEveryKeyThatIsNoAnswer) {
+    EXPECT_TRUE(finished(run(
+        [] {
+            EXPECT_TRUE(ask_yes_no());
+            EXPECT_FALSE(ask_yes_no());
+            wait_for_enter();
+        },
+        ",{F1}yxNy{Esc},")));
 }
 
 TEST_F(LineEditor, TakesWhatItsKindOfFieldAllows) {

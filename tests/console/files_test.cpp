@@ -14,6 +14,12 @@ std::string read_some(std::size_t count, const std::function<std::size_t(Writabl
     return bytes.erase(read(std::as_writable_bytes(std::span(bytes))));
 }
 
+TEST(Bytes, CompareAsUnsignedValues) {
+    EXPECT_EQ(compare_bytes(bytes_of("XYZ"), bytes_of("XYW")), 3);
+    EXPECT_EQ(compare_bytes(bytes_of("XY"), bytes_of("XY")), 0);
+    EXPECT_EQ(compare_bytes(bytes_of("\x64"), bytes_of("\xC8")), -100);
+}
+
 TEST_F(Files, AStreamReadsWhatWasWrittenWhereverAndHoweverMuch) {
     std::mt19937 random(1);
     std::string model;

@@ -162,6 +162,13 @@ TEST_F(Edit, TheOldCommentOpensInTheEditorAndSurvivesItsFailure) {
     }
 }
 
+TEST_F(Edit, ACommentThatHasGrownTooLongIsLeftInTheScratchFile) {
+    ::setenv("KVRSED", "seq 20000 >", 1);
+    EXPECT_TRUE(edit("11,E" + down(10) + keep_items + "{Esc}").paused_at("COMMENT NOT FILED"));
+    EXPECT_EQ(read_set("SITE"), bones);
+    EXPECT_TRUE(read_file("kvrscmt.$$1").ends_with("\n20000\n"));
+}
+
 TEST_F(Edit, MeasurementsFollowTheirCodeTextsIntoAnotherSet) {
     write_set("SITE", {bone("A", "BOS HUM").measured({{0, 12.5}, {1, 2}, {5, 3}})});
     const Outcome outcome = edit("11,E,{Down}FEM," + down(7) + ",{Look}{Esc},{Esc}");

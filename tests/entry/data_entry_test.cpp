@@ -88,6 +88,7 @@ TEST_F(DataEntry, KeysMoveThroughTheFormAndDecideWhatIsFiled) {
         {",{F1}A,{F2}BOS,{Up}SUS,,,,,,,B,{Esc}G,5,{Up}6,,", {bone("A", "SUS - - - - - - G", 6)}},
         {one + "{Up}B," + form("SUS") + ",", {bone("A", "BOS"), bone("B", "SUS")}},
         {one + "SUS,{Ins}B," + form("SUS") + "{Ins}", {bone("A", "BOS")}},
+        {one + "\\deer,{Up}\\pig, " + form("SUS") + ",", {bone("A", "BOS"), bone("A", "SUS")}},
         {one + "SUS,HUM,", {bone("A", "BOS")}},
         {"A," + form("BOS", "32768") + "32767,,", {bone("A", "BOS", 32767)}},
         {one + "{Del}nB," + form("SUS") + ",", {bone("A", "BOS"), bone("B", "SUS")}},

@@ -143,10 +143,12 @@ TEST_F(Listings, ATotalBeyond32BitsIsAnError) {
     EXPECT_TRUE(failed_with(run("entry -1SITE -2~", "TSix,"), "Limit reached"));
 }
 
-TEST_F(Listings, EscDuringTheWalkLeavesTheTotalsOfTheLastSlots) {
+TEST_F(Listings, EscLeavesTheFirstLinesOfAListingAndTheTotalsOfTheLastSlots) {
     write_options({{4, 0}});
     write_file("IX.IX~", index_file(context_first, {4, 3, 2, 0, 1}));
     interjection = 1;
+    EXPECT_TRUE(finished(run("entry -1SITE -2~", "IFout,ix,{Esc}{Esc}{Esc}")));
+    EXPECT_TRUE(read_printout("OUT.PRN").ends_with("GL=300.000\n"));
     EXPECT_TRUE(finished(run("entry -1SITE -2~", "TFout,ix,{Esc}{Esc}{Esc}")));
     EXPECT_EQ(read_printout("OUT.PRN"), rule + "Total Context: PIT" + dots(57) + "1\n");
 }

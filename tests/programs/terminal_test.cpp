@@ -36,7 +36,7 @@ TEST_F(OnATerminal, TheMenuIsDrawnInColourAndInMonochrome) {
               └─────────────────────────────────────────────────┘
 )"));
     EXPECT_EQ(terminal.row(2), "              │  FAUNARC: FILE AND RETRIEVE                     │");
-    EXPECT_TRUE(terminal.row(20).starts_with("              │   ESC"));
+    EXPECT_EQ(terminal.cell(22, 65).chars[0], U'┘');
     const auto colours = [&](int row, int column) {
         const VTermScreenCell cell = terminal.cell(row, column);
         return std::pair<int, int>(cell.fg.indexed.idx, cell.bg.indexed.idx);
