@@ -15,6 +15,7 @@ protected:
         };
         ASSERT_TRUE(finished(run(job.command, job.script)));
         end = read_folder();
+        ASSERT_TRUE(!job.set || read_set(end, *job.set));
         restore_folder(start);
     }
 
@@ -34,8 +35,16 @@ protected:
     Folder end;
 };
 
-// A kill leaves all that was written. A power cut may also take any file back to its last sync:
-// tried are each file alone going back, and each alone not going back.
+/// What a power cut may leave of a file: its header and the rest each as written or as last synced.
+std::vector<std::string> survivals(const std::string& written, const std::string& synced) {
+    const auto spliced = [](const std::string& header, const std::string& rest) {
+        return header.size() < 4 || rest.size() < 4 ? rest : header.substr(0, 4) + rest.substr(4);
+    };
+    return {written, synced, spliced(synced, written), spliced(written, synced)};
+}
+
+// A kill leaves all that was written. For a power cut, each file is tried in each of its survivals,
+// beside all the others as written and as last synced.
 TEST_P(WriteFaults, StoppingDeadAtAnyStepLeavesTheSetSound) {
     Folder synced = start;
     int step_number = 0;
@@ -43,12 +52,14 @@ TEST_P(WriteFaults, StoppingDeadAtAnyStepLeavesTheSetSound) {
         const Folder written = read_folder();
         EXPECT_TRUE(is_sound(written)) << "killed at step " << step_number;
         for (const auto& [name, bytes] : written) {
-            if (bytes != synced[name]) {
-                Folder one_lost = written;
-                Folder one_kept = synced;
-                std::swap(one_lost[name], one_kept[name]);
-                EXPECT_TRUE(is_sound(one_lost)) << name << " lost at step " << step_number;
-                EXPECT_TRUE(is_sound(one_kept)) << name << " kept at step " << step_number;
+            if (bytes == synced[name]) {
+                continue;
+            }
+            for (const std::string& survival : survivals(bytes, synced[name])) {
+                for (Folder left : {written, synced}) {
+                    left[name] = survival;
+                    EXPECT_TRUE(is_sound(left)) << name << " at step " << step_number;
+                }
             }
         }
         if (step.kind == DiskStep::sync) {
