@@ -161,6 +161,18 @@ struct OpenSet {
         return bone;
     }
 
+    // Nobody follows the references of a deleted entry, so they may lead anywhere.
+    Bone bone_or_blank_at(int offset) const {
+        try {
+            return bone_at(offset);
+        } catch (const std::out_of_range&) {
+            if (data.number_at(offset + 10, 2) != 0) {
+                throw;
+            }
+            return {.multiplier = 0};
+        }
+    }
+
     void read_items(int record, Bone& bone) const {
         for (const int at : dental_aging.elements(auxiliary.number_at(record, 2), 3)) {
             bone.dental_aging.emplace_back(dental_aging.number_at(at, 2),
@@ -405,7 +417,7 @@ std::optional<Bones> read_set(const Folder& folder, const SetName& set) {
         const OpenSet files(folder, set);
         Bones bones;
         for (int offset = 4; offset < files.data.size(); offset += 14) {
-            bones.push_back(files.bone_at(offset));
+            bones.push_back(files.bone_or_blank_at(offset));
         }
         return bones;
     } catch (const std::out_of_range&) {

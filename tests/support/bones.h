@@ -90,7 +90,7 @@ struct SetName {
     std::string contexts;
 };
 
-/// Every entry, deleted ones included; nothing when a header or a reference is damaged.
+/// Every entry, deleted ones included; nothing when a header or a live entry is damaged.
 std::optional<Bones> read_set(const Folder& folder, const SetName& set);
 
 }  // namespace faunarc::test
