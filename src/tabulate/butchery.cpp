@@ -33,7 +33,7 @@ Grouping choose_context_separation() {
     return choice == '2' ? Grouping::context : Grouping::anatomy;
 }
 
-ButcheryTables butchery_group(const Tabulation& job, Group group, Grouping grouping) {
+ButcheryTables butchery_accumulate(const Tabulation& job, Group group, Grouping grouping) {
     std::map<CodeNumber, GridCounter<CodeNumber>> by_type;
     for (const EntryNumber number : group) {
         const FaunalEntry entry = job.source.data.entry(number);
@@ -54,36 +54,55 @@ ButcheryTables butchery_group(const Tabulation& job, Group group, Grouping group
     return tables;
 }
 
-std::string butchery_cell(Count count) {
-    return count != 0 ? format_long(count, 5) : "  .  ";
+void butchery_cell(Count count, Printout& out) {
+    out_puts(count != 0 ? format_long(count, 5) : "  .  ", out);
+}
+
+void butchery_row_total(Count total, Printout& out) {
+    out_puts("| ", out);
+    butchery_cell(total, out);
 }
 
 void butchery_cell(Count count, Worksheet& sheet) {
     count != 0 ? sheet.wks_integer(count) : sheet.skip();
 }
 
+void butchery_row_total(Count total, Worksheet& sheet) {
+    butchery_cell(total, sheet);
+}
+
+void write_counts(const Grid::Row& row, auto& output) {
+    for (const std::optional<Count>& cell : row.cells) {
+        butchery_cell(cell.value_or(0), output);
+    }
+    butchery_row_total(row.total(), output);
+}
+
+void butchery_columns(const Grid& marks, Printout& out) {
+    out_puts(crosstab_table_start, out);
+    out_puts(column_heads(marks, &Caption::code).append(crosstab_total_head), out);
+    out_puts(grid_rule(marks), out);
+}
+
+void butchery_table(const Section& section, Printout& out) {
+    out_puts("\n\n\n-------- " + section.type + " -------", out);
+    butchery_columns(section.marks, out);
+    for (const Grid::Row& row : section.marks.rows) {
+        out_puts(row_head(row.caption), out);
+        write_counts(row, out);
+    }
+    out_puts(grid_rule(section.marks) + row_head({"", "Total:"}), out);
+    write_counts(section.marks.total_row(), out);
+}
+
 void write(const ButcheryTables& tables, Printout& out) {
     out_puts(ruled_heading(tables.heading), out);
-    for (const auto& [type, marks] : tables.sections) {
-        out_puts("\n\n\n-------- " + type + " -------", out);
-        out_puts(grid_corner, out);
-        out_puts(column_heads(marks, &Caption::code).append(total_head) + grid_rule(marks), out);
-        for (const Grid::Row& row : marks.rows) {
-            out_puts(row_head(row.caption), out);
-            for (const std::optional<Count>& cell : row.cells) {
-                out_puts(butchery_cell(cell.value_or(0)), out);
-            }
-            out_puts("| " + butchery_cell(row.total()), out);
-        }
-        out_puts(grid_rule(marks) + row_head({"", "Total:"}), out);
-        for (const Count total : marks.column_totals()) {
-            out_puts(butchery_cell(total), out);
-        }
-        out_puts("| " + butchery_cell(marks.grand_total()), out);
+    for (const Section& section : tables.sections) {
+        butchery_table(section, out);
     }
 }
 
-void write_section(const Section& section, Worksheet& sheet) {
+void butchery_table(const Section& section, Worksheet& sheet) {
     sheet.down(2);
     sheet.wks_label(section.type, Align::left);
     write_column_heads(section.marks, &Caption::code, sheet, 2);
@@ -92,17 +111,11 @@ void write_section(const Section& section, Worksheet& sheet) {
         sheet.down(1);
         sheet.wks_label(row.caption.code);
         sheet.wks_label(row.caption.description);
-        for (const std::optional<Count>& cell : row.cells) {
-            butchery_cell(cell.value_or(0), sheet);
-        }
-        butchery_cell(row.total(), sheet);
+        write_counts(row, sheet);
     }
     sheet.down(1, 1);
     sheet.wks_label("Total");
-    for (const Count total : section.marks.column_totals()) {
-        butchery_cell(total, sheet);
-    }
-    butchery_cell(section.marks.grand_total(), sheet);
+    write_counts(section.marks.total_row(), sheet);
 }
 
 void write(const ButcheryTables& tables, Worksheet& sheet) {
@@ -113,7 +126,7 @@ void write(const ButcheryTables& tables, Worksheet& sheet) {
     sheet.skip();
     sheet.wks_label(tables.heading.context, Align::left);
     for (const Section& section : tables.sections) {
-        write_section(section, sheet);
+        butchery_table(section, sheet);
     }
 }
 
@@ -122,8 +135,10 @@ void write(const ButcheryTables& tables, Worksheet& sheet) {
 void tabulate_butchery(const Tabulation& job) {
     const Grouping grouping = choose_context_separation();
     const ScopedStyle style(Style::bright);
-    for_each_group(job.source, job.entries, grouping,
-                   [&](Group group) { lay_out(butchery_group(job, group, grouping), job.output); });
+    const auto butchery_group = [&](Group group) {
+        lay_out(butchery_accumulate(job, group, grouping), job.output);
+    };
+    for_each_group(job.source, job.entries, grouping, butchery_group);
 }
 
 }  // namespace faunarc::tabulate

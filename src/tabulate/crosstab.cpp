@@ -45,22 +45,27 @@ CrossTable count(const Tabulation& job) {
     return {counter.grid(row_caption, captions_from(job.codes[column_field])), !row_field};
 }
 
-void write(const CrossTable& table, Printout& out) {
-    out_puts(grid_corner, out);
+void crosstab_header(const CrossTable& table, Printout& out) {
+    out_puts(crosstab_table_start, out);
     out_puts(column_heads(table, &Caption::description), out);
     out_puts("\n            ********     | " + column_heads(table, &Caption::code), out);
-    out_puts(total_head, out);
+    out_puts(crosstab_total_head, out);
     out_puts(grid_rule(table) + '\n', out);
-    if (table.rows.empty()) {
-        return;
-    }
-    for (const Grid::Row& row : table.rows) {
-        out_puts(row_head(row.caption), out);
-        for (const std::optional<Count>& cell : row.cells) {
-            out_puts(cell ? format_long(*cell, 4) + ' ' : "   . ", out);
-        }
-        out_puts("|  " + format_long(row.total(), 5), out);
-    }
+}
+
+void crosstab_row_label(const Caption& caption, bool /*is_context*/, Printout& out) {
+    out_puts(row_head(caption), out);
+}
+
+void crosstab_cell(std::optional<Count> cell, Printout& out) {
+    out_puts(cell ? format_long(*cell, 4) + ' ' : "   . ", out);
+}
+
+void crosstab_row_end(Count total, Printout& out) {
+    out_puts("|  " + format_long(total, 5), out);
+}
+
+void crosstab_totals(const CrossTable& table, Printout& out) {
     out_puts(grid_rule(table) + "\n\n * Col. Total *          |", out);
     for (const Count total : table.column_totals()) {
         out_puts(format_long(total, 5), out);
@@ -68,29 +73,30 @@ void write(const CrossTable& table, Printout& out) {
     out_puts(" |" + format_long(table.grand_total(), 7) + '\n', out);
 }
 
-void write_row(const Grid::Row& row, bool is_context, Worksheet& sheet) {
-    sheet.down(1, is_context ? 1 : 0);
-    if (!is_context) {
-        sheet.wks_label(row.caption.code);
-        sheet.wks_column_width(1);
-    }
-    sheet.wks_label(row.caption.description);
-    for (const std::optional<Count>& cell : row.cells) {
-        cell ? sheet.wks_number(*cell) : sheet.skip();
-    }
-    sheet.wks_number(row.total());
-}
-
-void write(const CrossTable& table, Worksheet& sheet) {
+void crosstab_header(const CrossTable& table, Worksheet& sheet) {
     write_column_heads(table, &Caption::description, sheet, 2);
     write_column_heads(table, &Caption::code, sheet, 2);
     sheet.wks_label("TOTAL");
-    if (table.rows.empty()) {
-        return;
+}
+
+void crosstab_row_label(const Caption& caption, bool is_context, Worksheet& sheet) {
+    sheet.down(1, is_context ? 1 : 0);
+    if (!is_context) {
+        sheet.wks_label(caption.code);
+        sheet.wks_column_width(1);
     }
-    for (const Grid::Row& row : table.rows) {
-        write_row(row, table.rows_are_contexts, sheet);
-    }
+    sheet.wks_label(caption.description);
+}
+
+void crosstab_cell(std::optional<Count> cell, Worksheet& sheet) {
+    cell ? sheet.wks_number(*cell) : sheet.skip();
+}
+
+void crosstab_row_end(Count total, Worksheet& sheet) {
+    sheet.wks_number(total);
+}
+
+void crosstab_totals(const CrossTable& table, Worksheet& sheet) {
     sheet.down(2, 1);
     sheet.wks_label("* Col. Total *");
     for (const Count total : table.column_totals()) {
@@ -99,7 +105,7 @@ void write(const CrossTable& table, Worksheet& sheet) {
     sheet.wks_number(table.grand_total());
 }
 
-void write(const CrossTable& table, DifFile& dif) {
+void crosstab_header(const CrossTable& table, DifFile& dif) {
     dif.begin(table.columns.size() + 2, table.rows.size() + 1);
     dif.begin_tuple();
     dif.text("");
@@ -107,13 +113,35 @@ void write(const CrossTable& table, DifFile& dif) {
         dif.text(column.code);
     }
     dif.text("TOTAL");
+}
+
+void crosstab_row_label(const Caption& caption, bool is_context, DifFile& dif) {
+    dif.begin_tuple();
+    dif.text(is_context ? caption.description : caption.code);
+}
+
+void crosstab_cell(std::optional<Count> cell, DifFile& dif) {
+    cell ? dif.number(*cell) : dif.text("");
+}
+
+void crosstab_row_end(Count total, DifFile& dif) {
+    dif.number(total);
+}
+
+// A DIF file is data for other programs, to which a row of totals would be one more row.
+void crosstab_totals(const CrossTable& /*table*/, DifFile& /*dif*/) {}
+
+void write(const CrossTable& table, auto& output) {
+    crosstab_header(table, output);
     for (const Grid::Row& row : table.rows) {
-        dif.begin_tuple();
-        dif.text(table.rows_are_contexts ? row.caption.description : row.caption.code);
-        for (const std::optional<Count>& cell : row.cells) {
-            cell ? dif.number(*cell) : dif.text("");
+        crosstab_row_label(row.caption, table.rows_are_contexts, output);
+        for (const std::optional<Count> cell : row.cells) {
+            crosstab_cell(cell, output);
         }
-        dif.number(row.total());
+        crosstab_row_end(row.total(), output);
+    }
+    if (!table.rows.empty()) {
+        crosstab_totals(table, output);
     }
 }
 

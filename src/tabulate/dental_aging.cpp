@@ -29,7 +29,7 @@ AgeCell cell_for(CodeNumber aging_code, const CodeTables& codes) {
     return *age >= 0 ? AgeCell(Count{*age}) : AgeCell();
 }
 
-DentalTable dental_group(const Tabulation& job, Group group) {
+DentalTable dental_prescan(const Tabulation& job, Group group) {
     DentalTable table{{heading_of(job.source.read(group.front()), job.codes)}};
     std::set<CodeNumber> teeth;
     for (const EntryNumber number : group) {
@@ -58,46 +58,61 @@ std::string cell_text(const AgeCell& cell) {
     return fit_left(mark != nullptr ? *mark : " .", 7);
 }
 
-void write(const DentalTable& table, Printout& out) {
-    const Heading& heading = table.head.heading;
-    out_puts("\n-----------\n" + heading.species + "  " + heading.anatomy +
+void dental_header(const ListingHead& head, Printout& out) {
+    out_puts("\n-----------\n" + head.heading.species + "  " + head.heading.anatomy +
                  "\n                           Numerical Age Values"
                  "\n                           --------------------\n" +
-                 column_line(table.head),
+                 column_line(head),
              out);
-    for (const AgedEntry& entry : table.entries) {
-        out_puts(fit_left(entry.context, line_label_width), out);
-        for (const auto& [tooth, cell] : entry.teeth) {
-            out_puts(cell_text(cell), out);
-        }
-        out_putc('\n', out);
+}
+
+void dental_values(const AgedEntry& entry, Printout& out) {
+    out_puts(fit_left(entry.context, line_label_width), out);
+    for (const auto& [tooth, cell] : entry.teeth) {
+        out_puts(cell_text(cell), out);
     }
     out_putc('\n', out);
 }
 
-void write(const DentalTable& table, Worksheet& sheet) {
-    write_head(table.head, sheet);
-    for (const AgedEntry& entry : table.entries) {
-        sheet.wks_label(entry.context);
-        for (const auto& [tooth, cell] : entry.teeth) {
-            if (const auto* const age = std::get_if<Count>(&cell)) {
-                sheet.wks_number(*age);
-            } else if (const auto* const mark = std::get_if<std::string>(&cell)) {
-                sheet.wks_label(*mark);
-            } else {
-                sheet.skip();
-            }
+void dental_group_end(Printout& out) {
+    out_putc('\n', out);
+}
+
+void dental_header(const ListingHead& head, Worksheet& sheet) {
+    write_head(head, sheet);
+}
+
+void dental_values(const AgedEntry& entry, Worksheet& sheet) {
+    sheet.wks_label(entry.context);
+    for (const auto& [tooth, cell] : entry.teeth) {
+        if (const auto* const age = std::get_if<Count>(&cell)) {
+            sheet.wks_number(*age);
+        } else if (const auto* const mark = std::get_if<std::string>(&cell)) {
+            sheet.wks_label(*mark);
+        } else {
+            sheet.skip();
         }
-        sheet.down(1);
     }
     sheet.down(1);
+}
+
+void dental_group_end(Worksheet& sheet) {
+    sheet.down(1);
+}
+
+void write(const DentalTable& table, auto& output) {
+    dental_header(table.head, output);
+    for (const AgedEntry& entry : table.entries) {
+        dental_values(entry, output);
+    }
+    dental_group_end(output);
 }
 
 }  // namespace
 
 void tabulate_dental_aging(const Tabulation& job) {
-    for_each_group(job.source, job.entries, Grouping::anatomy,
-                   [&](Group group) { lay_out(dental_group(job, group), job.output); });
+    const auto dental_group = [&](Group group) { lay_out(dental_prescan(job, group), job.output); };
+    for_each_group(job.source, job.entries, Grouping::anatomy, dental_group);
 }
 
 }  // namespace faunarc::tabulate

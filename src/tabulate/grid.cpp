@@ -35,6 +35,11 @@ Count Grid::grand_total() const {
     return std::reduce(totals.begin(), totals.end());
 }
 
+Grid::Row Grid::total_row() const {
+    const std::vector<Count> totals = column_totals();
+    return {{.description = "Total"}, {totals.begin(), totals.end()}};
+}
+
 std::string column_heads(const Grid& grid, std::string Caption::*text) {
     std::string heads;
     for (const Caption& column : grid.columns) {

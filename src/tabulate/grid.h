@@ -38,6 +38,9 @@ struct Grid {
     std::vector<Count> column_totals() const;
     Count grand_total() const;
 
+    /// The column totals as one more row, described as "Total".
+    Row total_row() const;
+
     std::vector<Caption> columns;
     std::vector<Row> rows;
 };
@@ -76,8 +79,8 @@ private:
 std::string column_heads(const Grid& grid, std::string Caption::*text);
 std::string row_head(const Caption& caption);
 std::string grid_rule(const Grid& grid);
-constexpr std::string_view grid_corner = "\n                         | ";
-constexpr std::string_view total_head = "|   TOTAL";
+constexpr std::string_view crosstab_table_start = "\n                         | ";
+constexpr std::string_view crosstab_total_head = "|   TOTAL";
 
 /// One text of each column's caption on the next row of a worksheet, from the column on.
 void write_column_heads(const Grid& grid, std::string Caption::*text, Worksheet& sheet,

@@ -42,15 +42,17 @@ struct MeasuredEntry {
     }
 };
 
+using Columns = std::map<CodeNumber, Statistics>;
+
 struct MeasurementTable {
     ListingHead head;
     std::vector<MeasuredEntry> entries;
-    std::map<CodeNumber, Statistics> columns;
+    Columns columns;
 };
 
 // The deviations are summed from the finished mean: a sum of squares would lose them in rounding
 // when many values lie close together.
-Statistics measure_statistics(const std::vector<Observation>& observations) {
+Statistics statistics_of(const std::vector<Observation>& observations) {
     const auto [least, greatest] = std::ranges::minmax(observations, {}, &Observation::value);
     Statistics result{.minimum = least.value, .maximum = greatest.value};
     double sum = 0;
@@ -74,7 +76,7 @@ Statistics measure_statistics(const std::vector<Observation>& observations) {
     return result;
 }
 
-MeasurementTable measure_group(const Tabulation& job, Group group) {
+MeasurementTable measure_prescan(const Tabulation& job, Group group) {
     const DecodedEntry first = job.source.read(group.front());
     MeasurementTable table{{heading_of(first, job.codes)}};
     std::map<CodeNumber, std::vector<Observation>> observations;
@@ -91,7 +93,7 @@ MeasurementTable measure_group(const Tabulation& job, Group group) {
     const CodeTable& codes = job.codes.measurements_of(first.entry.codes[Field::anatomy]);
     for (const auto& [code, of_code] : observations) {
         table.head.columns.push_back(codes.code(code));
-        table.columns[code] = measure_statistics(of_code);
+        table.columns[code] = statistics_of(of_code);
     }
     return table;
 }
@@ -100,43 +102,50 @@ std::string cell_text(std::optional<double> value, const std::string& without_va
     return value ? format_decimals(*value, 2, 6) + ' ' : without_value;
 }
 
-void write(const MeasurementTable& table, Printout& out) {
-    const Heading& heading = table.head.heading;
-    out_puts("\n\n" + heading.species + "  " + heading.anatomy + '\n' + column_line(table.head),
+void measure_header(const ListingHead& head, Printout& out) {
+    out_puts("\n\n" + head.heading.species + "  " + head.heading.anatomy + '\n' + column_line(head),
              out);
-    for (const MeasuredEntry& entry : table.entries) {
-        out_puts(fit_left(entry.context, line_label_width), out);
-        for (const auto& [code, statistics] : table.columns) {
-            out_puts(cell_text(entry.shown_value(code), "   .   "), out);
-        }
-        out_putc('\n', out);
+}
+
+void measure_values(const MeasuredEntry& entry, const Columns& columns, Printout& out) {
+    out_puts(fit_left(entry.context, line_label_width), out);
+    for (const auto& [code, statistics] : columns) {
+        out_puts(cell_text(entry.shown_value(code), "   .   "), out);
     }
+    out_putc('\n', out);
+}
+
+void measure_statistics(const Columns& columns, Printout& out) {
     for (const auto& [label, figure] : summary_lines) {
         out_puts('\n' + fit_left(label, line_label_width), out);
-        for (const auto& [code, statistics] : table.columns) {
+        for (const auto& [code, statistics] : columns) {
             out_puts(cell_text(statistics.*figure, " ***** "), out);
         }
     }
     out_puts('\n' + fit_left("CASES", line_label_width), out);
-    for (const auto& [code, statistics] : table.columns) {
+    for (const auto& [code, statistics] : columns) {
         out_puts(format_long(statistics.cases, 6) + ' ', out);
     }
     out_putc('\n', out);
 }
 
-void write(const MeasurementTable& table, Worksheet& sheet) {
-    write_head(table.head, sheet);
-    for (const MeasuredEntry& entry : table.entries) {
-        sheet.wks_label(entry.context);
-        for (const auto& [code, statistics] : table.columns) {
-            const std::optional<double> value = entry.shown_value(code);
-            value ? sheet.wks_number(*value, CellFormat::two_decimals) : sheet.skip();
-        }
-        sheet.down(1);
+void measure_header(const ListingHead& head, Worksheet& sheet) {
+    write_head(head, sheet);
+}
+
+void measure_values(const MeasuredEntry& entry, const Columns& columns, Worksheet& sheet) {
+    sheet.wks_label(entry.context);
+    for (const auto& [code, statistics] : columns) {
+        const std::optional<double> value = entry.shown_value(code);
+        value ? sheet.wks_number(*value, CellFormat::two_decimals) : sheet.skip();
     }
+    sheet.down(1);
+}
+
+void measure_statistics(const Columns& columns, Worksheet& sheet) {
     for (const auto& [label, figure] : summary_lines) {
         sheet.wks_label(label, Align::left);
-        for (const auto& [code, statistics] : table.columns) {
+        for (const auto& [code, statistics] : columns) {
             const std::optional<double> value = statistics.*figure;
             value ? sheet.wks_number(*value, CellFormat::two_decimals)
                   : sheet.wks_label(" **** ", Align::left);
@@ -144,17 +153,27 @@ void write(const MeasurementTable& table, Worksheet& sheet) {
         sheet.down(1);
     }
     sheet.wks_label("CASES", Align::left);
-    for (const auto& [code, statistics] : table.columns) {
+    for (const auto& [code, statistics] : columns) {
         sheet.wks_integer(statistics.cases);
     }
     sheet.down(1);
 }
 
+void write(const MeasurementTable& table, auto& output) {
+    measure_header(table.head, output);
+    for (const MeasuredEntry& entry : table.entries) {
+        measure_values(entry, table.columns, output);
+    }
+    measure_statistics(table.columns, output);
+}
+
 }  // namespace
 
 void tabulate_measurements(const Tabulation& job) {
-    for_each_group(job.source, job.entries, Grouping::anatomy,
-                   [&](Group group) { lay_out(measure_group(job, group), job.output); });
+    const auto measure_group = [&](Group group) {
+        lay_out(measure_prescan(job, group), job.output);
+    };
+    for_each_group(job.source, job.entries, Grouping::anatomy, measure_group);
 }
 
 }  // namespace faunarc::tabulate

@@ -18,7 +18,7 @@ using Output = std::variant<Printout, Worksheet, DifFile>;
 /// Asks for the device and, for a file, its format and name, and opens it.
 Output choose_output_device(const PathTable& paths, bool offer_dif);
 
-/// Lays out a counted table that has no DIF form, by the two functions write beside it.
+/// Lays out a counted table that has no DIF form, by the function write beside it.
 template <typename Table>
 void lay_out(const Table& table, Output& output) {
     if (auto* const sheet = std::get_if<Worksheet>(&output)) {

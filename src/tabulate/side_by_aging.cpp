@@ -17,7 +17,7 @@ struct SideTable {
     Grid counts;
 };
 
-SideTable aging_state_group(const Tabulation& job, Group group) {
+SideTable aging_state_prescan(const Tabulation& job, Group group) {
     GridCounter<CodeNumber, AgingState> counter;
     for (const EntryNumber number : group) {
         const FaunalEntry entry = job.source.data.entry(number);
@@ -37,11 +37,6 @@ SideTable aging_state_group(const Tabulation& job, Group group) {
             counter.grid(captions_from(job.codes[Field::side]), state_caption)};
 }
 
-Grid::Row total_row(const Grid& counts) {
-    const std::vector<Count> totals = counts.column_totals();
-    return {{.description = "Total"}, {totals.begin(), totals.end()}};
-}
-
 std::string head_line(const Grid& counts, std::string Caption::*text) {
     std::string line = "\n            ";
     for (const Caption& column : counts.columns) {
@@ -50,7 +45,18 @@ std::string head_line(const Grid& counts, std::string Caption::*text) {
     return line;
 }
 
-void write_row(const Grid::Row& row, Printout& out) {
+std::string aging_state_rule(const Grid& counts) {
+    return repeated('-', 24 + 7 * std::ssize(counts.columns)) + '\n';
+}
+
+void aging_state_header(const SideTable& table, Printout& out) {
+    out_puts(ruled_heading(table.heading) + '\n' + head_line(table.counts, proximal_head) +
+                 head_line(table.counts, distal_head) + "   | Total\n" +
+                 aging_state_rule(table.counts),
+             out);
+}
+
+void aging_state_side_row(const Grid::Row& row, Printout& out) {
     out_puts(fit_left(row.caption.description, 15), out);
     for (const std::optional<Count>& cell : row.cells) {
         out_puts(format_long(cell.value_or(0), 3) + "    ", out);
@@ -58,28 +64,12 @@ void write_row(const Grid::Row& row, Printout& out) {
     out_puts("| " + format_long(row.total(), 3) + '\n', out);
 }
 
-void write(const SideTable& table, Printout& out) {
-    const std::string rule = repeated('-', 24 + 7 * std::ssize(table.counts.columns)) + '\n';
-    out_puts(ruled_heading(table.heading) + '\n' + head_line(table.counts, proximal_head) +
-                 head_line(table.counts, distal_head) + "   | Total\n" + rule,
-             out);
-    for (const Grid::Row& row : table.counts.rows) {
-        write_row(row, out);
-    }
-    out_puts(rule, out);
-    write_row(total_row(table.counts), out);
+void aging_state_total(const Grid& counts, Printout& out) {
+    out_puts(aging_state_rule(counts), out);
+    aging_state_side_row(counts.total_row(), out);
 }
 
-void write_row(const Grid::Row& row, Worksheet& sheet) {
-    sheet.wks_label(row.caption.description);
-    for (const std::optional<Count>& cell : row.cells) {
-        sheet.wks_integer(cell.value_or(0));
-    }
-    sheet.wks_integer(row.total());
-    sheet.down(1);
-}
-
-void write(const SideTable& table, Worksheet& sheet) {
+void aging_state_header(const SideTable& table, Worksheet& sheet) {
     sheet.down(2);
     sheet.wks_column_width(0);
     sheet.wks_label(table.heading.species, Align::left);
@@ -90,17 +80,36 @@ void write(const SideTable& table, Worksheet& sheet) {
     write_column_heads(table.counts, distal_head, sheet, 1);
     sheet.wks_label("Total");
     sheet.down(1);
-    for (const Grid::Row& row : table.counts.rows) {
-        write_row(row, sheet);
+}
+
+void aging_state_side_row(const Grid::Row& row, Worksheet& sheet) {
+    sheet.wks_label(row.caption.description);
+    for (const std::optional<Count>& cell : row.cells) {
+        sheet.wks_integer(cell.value_or(0));
     }
-    write_row(total_row(table.counts), sheet);
+    sheet.wks_integer(row.total());
+    sheet.down(1);
+}
+
+void aging_state_total(const Grid& counts, Worksheet& sheet) {
+    aging_state_side_row(counts.total_row(), sheet);
+}
+
+void write(const SideTable& table, auto& output) {
+    aging_state_header(table, output);
+    for (const Grid::Row& row : table.counts.rows) {
+        aging_state_side_row(row, output);
+    }
+    aging_state_total(table.counts, output);
 }
 
 }  // namespace
 
 void tabulate_side_by_aging(const Tabulation& job) {
-    for_each_group(job.source, job.entries, Grouping::context,
-                   [&](Group group) { lay_out(aging_state_group(job, group), job.output); });
+    const auto aging_state_group = [&](Group group) {
+        lay_out(aging_state_prescan(job, group), job.output);
+    };
+    for_each_group(job.source, job.entries, Grouping::context, aging_state_group);
 }
 
 }  // namespace faunarc::tabulate

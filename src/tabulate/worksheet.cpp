@@ -23,6 +23,10 @@ constexpr int description_width = 20;
 }  // namespace
 
 Worksheet::Worksheet(Stream stream) : stream_(std::move(stream)) {
+    wks_begin();
+}
+
+void Worksheet::wks_begin() {
     std::vector<std::byte> body;
     append_number<2>(body, file_version);
     write_record(begin_record, body);
@@ -64,8 +68,12 @@ void Worksheet::wks_column_width(int column) {
     write_record(column_width_record, body);
 }
 
-void Worksheet::close() {
+void Worksheet::wks_end() {
     write_record(end_record, {});
+}
+
+void Worksheet::close() {
+    wks_end();
     stream_.close();
 }
 

@@ -42,6 +42,8 @@ public:
     void close();
 
 private:
+    void wks_begin();
+    void wks_end();
     std::vector<std::byte> begin_cell(CellFormat format);
     void write_record(int type, Bytes body);
 
