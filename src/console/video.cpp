@@ -109,7 +109,8 @@ void fill_blanks(int count, Attribute attribute) {
 }
 
 void fresh_screen() {
-    clear_from_row(1);
+    clear_screen();
+    set_cursor(1, 1);
 }
 
 void clear_from_row(int row) {

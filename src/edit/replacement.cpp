@@ -25,7 +25,7 @@ constexpr AuxiliaryLook auxiliary_look{
 class CommentScratch {
 public:
     explicit CommentScratch(const PathTable& paths) : name_(comment_scratch_name(paths)) {
-        remove_file(name_);
+        remove_comment_scratch();
     }
     CommentScratch(const CommentScratch&) = delete;
     CommentScratch& operator=(const CommentScratch&) = delete;
@@ -45,6 +45,8 @@ public:
     void keep() { kept_ = true; }
 
 private:
+    void remove_comment_scratch() const { remove_file(name_); }
+
     std::string name_;
     bool kept_ = false;
 };

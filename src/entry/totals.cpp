@@ -151,16 +151,19 @@ void print_totals(Stream& work, const Workbench& bench, const ContextFile& conte
 }  // namespace
 
 void total_indexed_file(const Workbench& bench, Printout& out) {
-    WorkFile work(bench.paths.file(Directory::work, "TMP~~~~~.F~~"));
+    const std::string work_name = bench.paths.file(Directory::work, "TMP~~~~~.F~~");
+    Stream work = open_or_exit(work_name, OpenMode::create);
     FileSet set = open_for_listing(bench);
     const std::optional<ChosenIndex> index = choose_index(bench.paths, set.data);
     if (!index) {
+        discard_file(work_name);
         return;
     }
-    compute_totals(set, *index, bench.options.levels_to_total(), work.stream());
+    compute_totals(set, *index, bench.options.levels_to_total(), work);
     show_file_names(bench.set);
-    print_totals(work.stream(), bench, set.contexts, out);
-    work.stream().close();
+    print_totals(work, bench, set.contexts, out);
+    work.close();
+    discard_file(work_name);
     wait_for_escape();
 }
 

@@ -43,16 +43,6 @@ InputSet open_input_file_set() {
     return input;
 }
 
-std::string ask_output_name(const InputSet& input) {
-    for (;;) {
-        std::string name = ask_name_or_quit(banner, {output_name_labels});
-        if (!shares_a_file(input.choice, set_names(name))) {
-            return name;
-        }
-        refuse_filespec({12, 25});
-    }
-}
-
 void show_status(const SetChoice& input, std::string_view output_name) {
     const ScopedStyle style(Style::key);
     draw_box(banner_box, Style::key, Inside::cleared);
@@ -67,6 +57,17 @@ void show_status(const SetChoice& input, std::string_view output_name) {
     }
     put_text_at(4, 18, "Output File:");
     put_text_at(4, 32, output_name);
+}
+
+FileSet open_compacted_file_set(const SetChoice& input) {
+    for (;;) {
+        const std::string name = ask_name_or_quit(banner, {output_name_labels});
+        if (!shares_a_file(input, set_names(name))) {
+            show_status(input, name);
+            return FileSet::create(set_names(name));
+        }
+        refuse_filespec({12, 25});
+    }
 }
 
 /// Adds the next entry to the one before, if they are alike and one multiplier can hold both.
@@ -107,9 +108,7 @@ void run_compaction(const PathTable& paths) {
         sort_merge_entries({input.files.data, input.files.contexts, &ranks}, compaction_keys);
     write_index(index, index_file);
 
-    const std::string output_name = ask_output_name(input);
-    FileSet output = FileSet::create(set_names(output_name));
-    show_status(input.choice, output_name);
+    FileSet output = open_compacted_file_set(input.choice);
     copy_merged(input.files, index, output);
     output.close_with_headers();
 }

@@ -45,25 +45,38 @@ struct Reassigned {
     ContextFile copy;
 };
 
-Reassigned copy_context_file(const PathTable& paths) {
-    const std::string original_name = ask_name_or_quit(banner, {original_name_labels, 15});
+struct NamedContexts {
+    std::string typed_name;
+    ContextFile contexts;
+};
+
+NamedContexts open_original_contexts(const PathTable& paths) {
+    const std::string name = ask_name_or_quit(banner, {original_name_labels, 15});
+    return {name,
+            ContextFile(context_file_name(paths.file(Directory::data, name)), Access::salvage)};
+}
+
+NamedContexts open_new_contexts(const PathTable& paths, const std::string& original_name) {
     const std::string original_file = context_file_name(paths.file(Directory::data, original_name));
-    ContextFile original(original_file, Access::salvage);
     for (;;) {
-        const std::string new_name = ask_name_or_quit(banner, {new_name_labels, 15});
-        const std::string new_file =
-            context_file_name(paths.file(Directory::alternative_context, new_name));
-        if (new_name == original_name || same_file(new_file, original_file)) {
-            refuse_filespec({12, 25}, "    BAD FILESPEC             ");
-            continue;
+        const std::string name = ask_name_or_quit(banner, {new_name_labels, 15});
+        const std::string file =
+            context_file_name(paths.file(Directory::alternative_context, name));
+        if (name != original_name && !same_file(file, original_file)) {
+            return {name, ContextFile(SetFile::start_afresh(open_or_exit(file, OpenMode::update)))};
         }
-        ContextFile copy(SetFile::start_afresh(open_or_exit(new_file, OpenMode::update)));
-        fresh_screen();
-        console_puts("Original context file:  " + original_name);
-        console_puts("  New context file:  " + new_name);
-        copy.append_copy_of(original);
-        return {std::move(original), std::move(copy)};
+        refuse_filespec({12, 25}, "    BAD FILESPEC             ");
     }
+}
+
+Reassigned copy_context_file(const PathTable& paths) {
+    NamedContexts original = open_original_contexts(paths);
+    NamedContexts copy = open_new_contexts(paths, original.typed_name);
+    fresh_screen();
+    console_puts("Original context file:  " + original.typed_name);
+    console_puts("  New context file:  " + copy.typed_name);
+    copy.contexts.append_copy_of(original.contexts);
+    return {std::move(original.contexts), std::move(copy.contexts)};
 }
 
 void create_criteria_file(const PathTable& paths) {

@@ -26,13 +26,23 @@ void show_file_line(const SetChoice& set, const NewSubfile& subfile) {
     }
 }
 
-void create_subfile(const Settings& settings, const CodeTables& codes) {
-    const NewSubfile subfile = ask_new_subfile(settings.paths, settings.set);
-    const SetNames names = set_names(settings.paths, settings.set);
-    DataFile input(names.data, Access::salvage);
-    ContextFile contexts(names.contexts, Access::salvage);
-    open_alternative_context(contexts, settings.paths, settings.set, Access::salvage);
+/// The output is only named here. It is created when the copy begins.
+struct SubfileFiles {
+    NewSubfile subfile;
+    DataFile input;
+    ContextFile contexts;
+};
 
+SubfileFiles open_subfile_files(const PathTable& paths, const SetChoice& set) {
+    const SetNames names = set_names(paths, set);
+    SubfileFiles files{ask_new_subfile(paths, set), DataFile(names.data, Access::salvage),
+                       ContextFile(names.contexts, Access::salvage)};
+    open_alternative_context(files.contexts, paths, set, Access::salvage);
+    return files;
+}
+
+void create_subfile(const Settings& settings, const CodeTables& codes) {
+    auto [subfile, input, contexts] = open_subfile_files(settings.paths, settings.set);
     show_file_line(settings.set, subfile);
     const EntrySelector selector(select_ranges(headings, codes, settings.options), contexts);
     copy_entries(input, subfile.file_name, creating_subfile, [&](const FaunalEntry& entry) {
