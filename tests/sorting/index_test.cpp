@@ -93,6 +93,21 @@ TEST_F(Sorting, ATabulationIndexEqualsANaiveSortAcrossBatches) {
     }
 }
 
+TEST_F(Sorting, ThePassesAreAnnouncedAndAFailedWriteIsBlamedOnTheIndex) {
+    write_large_set(11000);
+    const std::tuple<std::string, std::string, std::string> cases[] = {
+        {"CNTXIX.$$1", "CONTEXT RANKING REQUIRES 1  PASS(ES)", "SORTING PASS 1"},
+        {"IX.IX~", "SORT - MERGE WILL REQUIRE 3  PASS(ES).", "MERGING PASS 3"},
+    };
+    for (const auto& [file, announcement, last_pass] : cases) {
+        disk.allows = [failing = file](const DiskStep& step) { return step.file != failing; };
+        const Outcome outcome = run("index -1SITE -2~", "ix,1234567 ");
+        EXPECT_TRUE(failed_with(outcome, " File error on Index"));
+        EXPECT_TRUE(outcome.last_screen.row(10, 17).starts_with(announcement));
+        EXPECT_TRUE(outcome.last_screen.row(12, 25).starts_with(last_pass));
+    }
+}
+
 TEST_F(Sorting, AnAlternativeContextFileChangesTheOrder) {
     write_file("alt/PHASES.CT~", context_file({"EARLY", "LATE", "EARLY"}));
     const Outcome outcome = run("index -1SITE -2~ -3phases -aalt", "ix,{Look}6123457 ");
