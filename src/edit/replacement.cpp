@@ -74,6 +74,10 @@ void record(FileSet& set, EntryNumber number, const View& view, const AuxiliaryD
     } catch (const LimitReached& limit) {
         show_warning(std::string(limit.what()) + " NOT RECORDED");
         return;
+    } catch (const DamagedEntryInTheWay& damaged) {
+        show_warning("Record " + format_unsigned(damaged.number + 1) +
+                     " is damaged: delete it first. NOT RECORDED");
+        return;
     }
     clear_row(25);
     put_label({25, 20, Style::bright, "ENTRY RECORDED"});

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <utility>
 
+#include "console/errors.h"
+
 namespace faunarc {
 namespace {
 
@@ -106,6 +108,36 @@ void FileSet::check_references() {
     }
 }
 
+int FileSet::dangling_references(const FaunalEntry& entry) {
+    int count = contexts.has(entry.context_number) ? 0 : 1;
+    const auto follow = [&count](auto read) {
+        try {
+            read();
+        } catch (const Damage&) {
+            ++count;
+        }
+    };
+    AuxiliaryRecord record;
+    follow([&] { record = auxiliary.record_of(entry); });
+    follow([&] { read_comment(comments, record.comment); });
+    follow([&] { read_measurements(measurements, record.measurements); });
+    follow([&] { read_butchery(butchery, record.butchery); });
+    follow([&] { read_dental_aging(dental_aging, record.dental_aging); });
+    return count;
+}
+
+std::map<EntryNumber, int> FileSet::damaged_entries() {
+    std::map<EntryNumber, int> damaged;
+    for (EntryReader reader(data); !reader.at_end();) {
+        const EntryNumber number = reader.next_number();
+        const FaunalEntry entry = reader.read();
+        if (const int count = entry.deleted() ? 0 : dangling_references(entry); count != 0) {
+            damaged[number] = count;
+        }
+    }
+    return damaged;
+}
+
 AuxiliaryRecord FileSet::append_items(const AuxiliaryData& items) {
     return {.dental_aging = append_dental_aging(dental_aging, items.dental_aging),
             .butchery = append_butchery(butchery, items.butchery),
@@ -138,9 +170,15 @@ FaunalEntry FileSet::file_entry(FaunalEntry entry, std::string_view context,
 
 void FileSet::replace_entry(EntryNumber number, FaunalEntry entry, std::string_view context,
                             const AuxiliaryData& items) {
+    const std::map<EntryNumber, int> damaged = damaged_entries();
     Attempt attempt(*this);
     entry.auxiliary_number = append_if_any(items);
     entry.context_number = contexts.append(context);
+    for (const auto& [other, dangling] : damaged) {
+        if (other != number && dangling_references(data.entry(other)) != dangling) {
+            throw DamagedEntryInTheWay(other);
+        }
+    }
     attempt.keep();
     update_headers();
     data.replace(number, entry);

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <array>
+#include <exception>
+#include <map>
 #include <optional>
 #include <string_view>
 
@@ -17,6 +19,13 @@ struct DecodedEntry {
     EntryNumber number = 0;
     FaunalEntry entry;
     std::string_view context;
+};
+
+/// A change was not made, because what it appends would become the data of a damaged entry.
+struct DamagedEntryInTheWay : std::exception {
+    explicit DamagedEntryInTheWay(EntryNumber its_number) : number(its_number) {}
+
+    EntryNumber number;
 };
 
 /// The seven open files of a faunal file set. It alone knows the order in which changes must
@@ -48,7 +57,8 @@ public:
     FaunalEntry file_entry(FaunalEntry entry, std::string_view context, const AuxiliaryData& items);
 
     /// Puts an entry in the place of another, with a context record and items of its own. The
-    /// change is on the disk when this returns, and the old entry stands if it throws.
+    /// change is on the disk when this returns, and the old entry stands if it throws, as it may
+    /// with LimitReached or DamagedEntryInTheWay.
     void replace_entry(EntryNumber number, FaunalEntry entry, std::string_view context,
                        const AuxiliaryData& items);
 
@@ -80,6 +90,10 @@ private:
 
     /// The data file comes last: once its header moves, its entries may refer to the others.
     std::array<SetFile*, 7> in_commit_order();
+    /// How many of a live entry's references lead to nothing that can be read.
+    int dangling_references(const FaunalEntry& entry);
+    std::map<EntryNumber, int> damaged_entries();
+
     AuxiliaryRecord append_items(const AuxiliaryData& items);
     RecordNumber append_if_any(const AuxiliaryData& items);
 

@@ -209,6 +209,24 @@ TEST_F(Edit, ADamagedEntryIsShownAndCanBeRepaired) {
     EXPECT_TRUE(failed_with(edit("11,"), "SITE.MS~"));
 }
 
+TEST_F(Edit, WhatAnEditAppendsNeverBecomesTheDataOfADamagedEntry) {
+    const std::tuple<std::string, int, std::string> next_to_be_appended[] = {
+        {"SITE.F~~", 4 + 14 * 4, number(4, 2)},
+        {"SITE.F~~", 4 + 14 * 4 + 12, number(4, 2)},
+        {"SITE.AU~", 4 + 10 * 2 + 4, number(std::ssize(read_file("SITE.MS~")) + 1, 3)},
+    };
+    const std::string measure = "E" + down(10) + "{F3}BT=9,{Esc},";
+    for (const auto& [name, offset, reference] : next_to_be_appended) {
+        write_set("SITE", bones);
+        patch_file(name, offset, reference);
+        EXPECT_TRUE(edit("14," + measure + "{Esc}").paused_at("Record 5 is damaged")) << offset;
+        EXPECT_EQ(read_set("SITE"), std::nullopt);
+
+        EXPECT_TRUE(finished(edit("15,D{Up}" + measure + "{Esc}")));
+        EXPECT_EQ(read_set("SITE").value().at(3), Bone(bones[3]).measured({{2, 9}}));
+    }
+}
+
 TEST_F(Edit, AtACapTheOldEntryStands) {
     write_file("SITE.CT~", context_file(std::vector<std::string>(2184, "A")));
     const std::optional<Bones> before = read_set("SITE");
