@@ -1,5 +1,6 @@
 #include "platform/disk.h"
 
+#include <fcntl.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
 
@@ -25,6 +26,13 @@ void Disk::sync(const File& file) {
         if (errno != EINTR) {
             throw_system_error();
         }
+    }
+}
+
+void Disk::sync_directory(const std::filesystem::path& directory) {
+    if (const int descriptor = ::open(directory.c_str(), O_RDONLY | O_CLOEXEC); descriptor >= 0) {
+        ::fsync(descriptor);
+        ::close(descriptor);
     }
 }
 

@@ -40,14 +40,6 @@ void lock(int descriptor) {
     }
 }
 
-// Where a directory cannot be read or synced, the file's own sync is all that can be had.
-void sync_directory(const std::filesystem::path& directory) {
-    if (const int descriptor = ::open(directory.c_str(), O_RDONLY | O_CLOEXEC); descriptor >= 0) {
-        ::fsync(descriptor);
-        ::close(descriptor);
-    }
-}
-
 }  // namespace
 
 File::File(std::string_view name, OpenMode mode)
@@ -143,7 +135,7 @@ void File::sync() {
         machine().disk.sync(*this);
     }
     if (!std::exchange(name_on_disk_, true)) {
-        sync_directory(path_.parent_path());
+        machine().disk.sync_directory(path_.parent_path());
     }
 }
 
