@@ -61,6 +61,34 @@ TEST_F(Recontext, TheOriginalIsRefusedAsTheOutputByAnyPath) {
     EXPECT_EQ(read_folder(), before);
 }
 
+TEST_F(Recontext, AnotherSetsOwnContextFileIsRefusedAsTheOutput) {
+    write_set("TWO", small_assemblage());
+    write_set("SITE", small_assemblage());
+    const Folder before = read_folder();
+    for (const char* script : {"3site,two,,", "3two,site,,"}) {
+        const Outcome outcome = run("recontext", script);
+        EXPECT_TRUE(finished(outcome));
+        EXPECT_TRUE(outcome.paused_at("BAD FILESPEC"));
+        EXPECT_EQ(outcome.bells, 6);
+        EXPECT_EQ(read_folder(), before);
+    }
+    EXPECT_TRUE(finished(run("recontext", "3two,alt,,")));
+    EXPECT_EQ(read_file("ALT.CT~"), read_file("TWO.CT~"));
+}
+
+TEST_F(Recontext, ACriterionFileOfAnotherLayoutIsRefused) {
+    const std::pair<std::string, int> cases[] = {
+        {"|1\\SUS\nBOS\\OVIS\n|8\\G\nB\n", 2},
+        {"NEW\nA\nA\nOLD\nB\nB\n", 2},
+    };
+    for (const auto& [text, line] : cases) {
+        write_file("RULES.CR~", text);
+        EXPECT_TRUE(failed_with(run("recontext", "2rules,site,new,"),
+                                "RULES.CR~, line " + std::to_string(line) + ": "));
+        EXPECT_FALSE(exists("NEW.CT~"));
+    }
+}
+
 TEST_F(Recontext, TheWholeRecordsOfACutOffFileAreSaved) {
     std::filesystem::resize_file("SITE.CT~", 4 + 30 * 2 + 7);
     EXPECT_TRUE(failed_with(run("recontext", "3site,new,,"), "SITE.CT~"));

@@ -19,9 +19,12 @@ std::string read_item(TextFile& file) {
 
 Criterion read_context_criterion(TextFile& file) {
     Criterion criterion{read_item(file)};
-    const int count = leading_integer(read_item(file));
-    if (count < 0 || count > int{most_criterion_ranges}) {
-        file.refuse("a criterion has from 0 to 50 ranges");
+    // Only digits: a file of another layout would otherwise pass as criteria without ranges.
+    const std::string count_line = read_item(file);
+    const int count = leading_integer(count_line);
+    if (count_line.empty() || count_line.find_first_not_of("0123456789") != std::string::npos ||
+        count > int{most_criterion_ranges}) {
+        file.refuse("the line after a new context gives its number of ranges, from 0 to 50");
     }
     while (std::ssize(criterion.replaced) < count) {
         criterion.replaced.push_back({read_item(file), read_item(file)});

@@ -60,9 +60,11 @@ NamedContexts open_new_contexts(const PathTable& paths, const std::string& origi
     const std::string original_file = context_file_name(paths.file(Directory::data, original_name));
     for (;;) {
         const std::string name = ask_name_or_quit(banner, {new_name_labels, 15});
-        const std::string file =
-            context_file_name(paths.file(Directory::alternative_context, name));
-        if (name != original_name && !same_file(file, original_file)) {
+        const std::string name_with_path = paths.file(Directory::alternative_context, name);
+        const std::string file = context_file_name(name_with_path);
+        // A set's own context file is not an alternative one, whichever set it belongs to.
+        const bool is_a_sets_own = file_exists(set_names(name_with_path).data);
+        if (name != original_name && !same_file(file, original_file) && !is_a_sets_own) {
             return {name, ContextFile(SetFile::start_afresh(open_or_exit(file, OpenMode::update)))};
         }
         refuse_filespec({12, 25}, "    BAD FILESPEC             ");
