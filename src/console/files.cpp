@@ -33,6 +33,9 @@ void rename_file(const std::string& from, const std::string& to) {
 }  // namespace
 
 std::string in_directory(std::string_view directory, std::string_view file_name) {
+    if (is_absolute(file_name)) {
+        return std::string(file_name);
+    }
     return std::string(directory).append("\\").append(file_name);
 }
 

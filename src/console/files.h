@@ -11,9 +11,10 @@ namespace faunarc {
 
 using platform::file_exists;
 using platform::file_size;
+using platform::is_absolute;
 using platform::same_file;
 
-/// The name of a file in a directory.
+/// The name of a file in a directory, unless the name is absolute.
 std::string in_directory(std::string_view directory, std::string_view file_name);
 
 /// Copies from one stream's position to its end.

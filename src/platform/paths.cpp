@@ -34,9 +34,13 @@ fs::path find_in(const fs::path& directory, const std::string& component) {
 
 }  // namespace
 
+bool is_absolute(std::string_view name) {
+    return name.substr(std::min(name.find_first_not_of(' '), name.size())).starts_with('/');
+}
+
 fs::path host_path(std::string_view name) {
     name.remove_prefix(std::min(name.find_first_not_of(' '), name.size()));
-    fs::path path = name.starts_with('/') ? "/" : ".";
+    fs::path path = is_absolute(name) ? "/" : ".";
     if (begins_with_drive(name)) {
         name.remove_prefix(2);
     }

@@ -12,6 +12,9 @@ namespace faunarc::platform {
 /// an exact match first, and keeps its spelling when there is none.
 std::filesystem::path host_path(std::string_view name);
 
+/// Whether the name begins, after its leading blanks, with "/": it then takes no directory.
+bool is_absolute(std::string_view name);
+
 /// Whether both names lead to one existing file, by whatever paths or links.
 bool same_file(std::string_view one_name, std::string_view other_name);
 
