@@ -2,12 +2,23 @@
 
 #include <algorithm>
 
+#include "console/errors.h"
 #include "console/files.h"
 
 namespace faunarc {
 namespace {
 
+bool has_name_part(std::string_view name) {
+    name.remove_prefix(std::min(name.find_last_of("/\\:") + 1, name.size()));
+    return name.find_first_not_of(' ') != std::string_view::npos;
+}
+
+// Without a name part the set's files would be hidden ones, such as ".F~~", which no list shows.
 SetNames with_data_file_in(Directory directory, const PathTable& paths, const SetChoice& set) {
+    if (!has_name_part(set.name)) {
+        throw CannotOpen(set_names(paths.file(directory, set.name), set.designator).data,
+                         "the set has no name: give it as -1NAME");
+    }
     SetNames names = set_names(paths.file(Directory::data, set.name));
     names.data = set_names(paths.file(directory, set.name), set.designator).data;
     return names;

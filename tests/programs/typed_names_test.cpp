@@ -45,5 +45,20 @@ TEST_F(TypedNames, ANameThatBeginsWithASlashIsAbsoluteInEveryProgram) {
     EXPECT_EQ(read_printout("far/CODES.CR~"), "|1\\SUS\nBOS\n");
 }
 
+TEST_F(TypedNames, ASetNameWithoutANamePartIsRefusedBeforeAnyFileIsMade) {
+    const Folder before = read_folder();
+    const std::pair<std::string, std::string> cases[] = {
+        {"entry", "F"},   {"entry -2~", "RS"}, {"entry -1A: -2~", "F"}, {"entry -1far/ -2~", "F"},
+        {"edit -2~", ""}, {"index -2~", ""},   {"subselect", ""},
+    };
+    for (const auto& [command, script] : cases) {
+        const Outcome outcome = run(command, script);
+        EXPECT_TRUE(failed_with(outcome, ".F~")) << command;
+        EXPECT_TRUE(outcome.complaint.starts_with("Cannot open ")) << outcome.complaint;
+        EXPECT_TRUE(contains(outcome.complaint, "-1NAME")) << command;
+        EXPECT_EQ(read_folder(), before) << command;
+    }
+}
+
 }  // namespace
 }  // namespace faunarc::test
