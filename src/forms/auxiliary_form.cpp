@@ -67,7 +67,8 @@ void AuxiliaryForm::edit_comment() {
         }
     } catch (const LimitReached& limit) {
         comment_was_refused_ = true;
-        show_warning(std::string(limit.what()) + " COMMENT NOT FILED");
+        show_warning(std::string(limit.what()) +
+                     (items_.comment ? " NOT FILED: OLD COMMENT KEPT" : " COMMENT NOT FILED"));
     }
 }
 

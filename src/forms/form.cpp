@@ -85,7 +85,12 @@ Key read_closing_key() {
 std::optional<std::int16_t> accept_multiplier(std::string_view digits) {
     const int value = digits.empty() ? 1 : leading_integer(digits);
     if (value > std::numeric_limits<std::int16_t>::max()) {
+        // Beside the field: row 25 holds the form's keys, which must not be lost.
+        constexpr Position notice{multiplier_field.row, multiplier_field.column + 8};
+        show_answer(notice, Style::bright, "Maximum Multiplier is 32767");
         ring_bells();
+        delay(3);
+        clear_line_from(notice);
         return std::nullopt;
     }
     return static_cast<std::int16_t>(value);

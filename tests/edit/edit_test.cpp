@@ -132,6 +132,14 @@ TEST_F(Edit, TheFormsKeysKeepReplaceOrEmptyEachField) {
     }
 }
 
+TEST_F(Edit, AMultiplierPastTheLargestIsRefusedWithTheLargest) {
+    const Outcome outcome = edit("14,e" + down(9) + "40000,7{Down},{Esc}");
+    EXPECT_TRUE(finished(outcome));
+    EXPECT_TRUE(outcome.paused_at("Maximum Multiplier is 32767"));
+    EXPECT_EQ(outcome.bells, 1);
+    EXPECT_EQ(read_set("SITE").value().at(3).multiplier, 7);
+}
+
 TEST_F(Edit, AnAbandonedEditLeavesEveryFileAsItWas) {
     const Folder before = read_folder();
     const Outcome outcome = edit("11,ENEW,SUS,{Esc}{Look}E" + down(10) + "{Esc}{Esc}");
@@ -164,7 +172,8 @@ TEST_F(Edit, TheOldCommentOpensInTheEditorAndSurvivesItsFailure) {
 
 TEST_F(Edit, ACommentThatHasGrownTooLongIsLeftInTheScratchFile) {
     ::setenv("KVRSED", "seq 20000 >", 1);
-    EXPECT_TRUE(edit("11,E" + down(10) + keep_items + "{Esc}").paused_at("COMMENT NOT FILED"));
+    EXPECT_TRUE(edit("11,E" + down(10) + keep_items + "{Esc}")
+                    .paused_at("65535 bytes. NOT FILED: OLD COMMENT KEPT"));
     EXPECT_EQ(read_set("SITE"), bones);
     EXPECT_TRUE(read_file("kvrscmt.$$1").ends_with("\n20000\n"));
 }

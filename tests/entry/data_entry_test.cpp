@@ -102,6 +102,14 @@ TEST_F(DataEntry, KeysMoveThroughTheFormAndDecideWhatIsFiled) {
     }
 }
 
+TEST_F(DataEntry, AMultiplierPastTheLargestIsRefusedWithTheLargest) {
+    const Outcome outcome = file_data("A," + form("BOS", "32768") + "{Look}32767,," + leave);
+    EXPECT_TRUE(finished(outcome));
+    EXPECT_TRUE(outcome.paused_at("Maximum Multiplier is 32767"));
+    EXPECT_EQ(outcome.looks.at(0).row(23), "Enter Multiplier:                 1");
+    EXPECT_EQ(outcome.bells, 1);
+}
+
 TEST_F(DataEntry, CodesAreTakenAsTypedWhenTheOptionSaysSo) {
     write_options({{3, 1}});
     EXPECT_TRUE(file_data("A,bos,{Look}").looks.at(0).shows("UNRECOGNIZED CODE: bos"));
