@@ -88,7 +88,7 @@ void retrieve_raw_data(const Workbench& bench, Printout& out) {
 void retrieve_indexed_file(const Workbench& bench, Printout& out) {
     clear_from_row(5);
     FileSet set = open_for_listing(bench);
-    const std::optional<ChosenIndex> index = choose_index(bench.paths, set.data);
+    const std::optional<ChosenIndex> index = choose_index(bench.paths, set);
     if (!index) {
         return;
     }

@@ -27,11 +27,15 @@ FileSet open_for_listing(const Workbench& bench) {
     return set;
 }
 
-std::optional<ChosenIndex> choose_index(const PathTable& paths, const DataFile& data) {
+std::optional<ChosenIndex> choose_index(const PathTable& paths, FileSet& set, int ordered_levels) {
     NamedIndex file = open_index_file(banner, paths, OpenMode::read);
-    std::optional<Index> index = read_index(file.stream, data.count());
+    std::optional<Index> index = read_index(file.stream, set.data.count());
     const auto is_half_key = [](SortKey key) { return static_cast<int>(key) < 0; };
-    if (index && std::ranges::none_of(index->hierarchy, is_half_key)) {
+    const auto in_order = [&] {
+        return keeps_key_order(std::span(index->hierarchy).first(ordered_levels), index->slots,
+                               [&](EntryNumber number) { return set.read_entry(number); });
+    };
+    if (index && std::ranges::none_of(index->hierarchy, is_half_key) && in_order()) {
         return ChosenIndex{std::move(*index), file.name};
     }
     put_labels({

@@ -25,9 +25,11 @@ struct ChosenIndex : Index {
     std::string name;
 };
 
-/// Asks for an index of the data file. When the one named does not fit it, and would give a
-/// listing that lacks entries, the user is told so and there is none.
-std::optional<ChosenIndex> choose_index(const PathTable& paths, const DataFile& data);
+/// Asks for an index of the set's data file. When the one named does not fit it, and would give
+/// a listing that lacks entries, the user is told so and there is none. So too when the entries
+/// are out of order in the first so many keys, as after an edit: their totals would be split.
+std::optional<ChosenIndex> choose_index(const PathTable& paths, FileSet& set,
+                                        int ordered_levels = 0);
 
 /// Asks for Esc at the cursor, and waits for it.
 void wait_for_escape();

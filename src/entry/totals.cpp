@@ -154,7 +154,8 @@ void total_indexed_file(const Workbench& bench, Printout& out) {
     const std::string work_name = bench.paths.file(Directory::work, "TMP~~~~~.F~~");
     Stream work = open_or_exit(work_name, OpenMode::create);
     FileSet set = open_for_listing(bench);
-    const std::optional<ChosenIndex> index = choose_index(bench.paths, set.data);
+    const std::optional<ChosenIndex> index =
+        choose_index(bench.paths, set, bench.options.levels_to_total());
     if (!index) {
         discard_file(work_name);
         return;

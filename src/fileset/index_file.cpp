@@ -1,6 +1,7 @@
 #include "fileset/index_file.h"
 
 #include <algorithm>
+#include <string>
 
 namespace faunarc {
 namespace {
@@ -56,7 +57,58 @@ bool names_each_entry_once(const std::vector<EntryNumber>& slots) {
     return true;
 }
 
+/// The keys of an entry as bytes that compare in the order of the sort: a context by its text,
+/// which is the order of its rank, and a code, or a pair of them, by its number.
+std::string key_bytes(std::span<const SortKey> keys, const DecodedEntry& decoded) {
+    std::string bytes;
+    for (const SortKey key : keys) {
+        if (key == SortKey::context) {
+            // Padded, so that a short text cannot compare with the next key's bytes.
+            const std::size_t end = bytes.size() + std::size_t{longest_context};
+            bytes.append(decoded.context).resize(std::max(end, bytes.size()), '\0');
+            continue;
+        }
+        unsigned value = decoded.entry.codes[field_of(key).value()];
+        if (const std::optional<Field> second = second_field_of(key)) {
+            value = value << 4 | decoded.entry.codes[*second];
+        }
+        bytes += {static_cast<char>(value >> 8), static_cast<char>(value & 0xFF)};
+    }
+    return bytes;
+}
+
 }  // namespace
+
+bool keeps_key_order(std::span<const SortKey> keys, std::span<const EntryNumber> slots,
+                     const std::function<std::optional<DecodedEntry>(EntryNumber)>& read_entry) {
+    std::string previous;
+    for (const EntryNumber number : slots) {
+        if (const std::optional<DecodedEntry> decoded = read_entry(number)) {
+            std::string key = key_bytes(keys, *decoded);
+            if (key < previous) {
+                return false;
+            }
+            previous = std::move(key);
+        }
+    }
+    return true;
+}
+
+std::optional<Hierarchy> tabulation_hierarchy(char mode) {
+    using enum SortKey;
+    switch (mode) {
+    case 'a':
+        return Hierarchy{species, anatomy, age, distal_aging, part, context, condition};
+    case 'b':
+    case 'd':
+    case 'm':
+        return Hierarchy{species, anatomy, context, side, part, age, condition};
+    case 'n':
+        return Hierarchy{species, anatomy, context, side, age, part, condition};
+    default:
+        return std::nullopt;
+    }
+}
 
 std::optional<Field> field_of(SortKey key) {
     // clang-format off

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -10,6 +11,7 @@
 #include "console/prompts.h"
 #include "console/stream.h"
 #include "fileset/config.h"
+#include "fileset/file_set.h"
 #include "fileset/records.h"
 
 namespace faunarc {
@@ -46,6 +48,15 @@ struct Index {
 /// The index in the stream, unless it does not fit a data file of so many entries: it must hold
 /// only known keys, and exactly one slot for each entry.
 std::optional<Index> read_index(Stream& stream, EntryNumber entry_count);
+
+/// Whether the live entries, in the order of the slots, never step back in these keys. An index
+/// made before an edit would split their groups, or put one out of its place.
+bool keeps_key_order(std::span<const SortKey> keys, std::span<const EntryNumber> slots,
+                     const std::function<std::optional<DecodedEntry>(EntryNumber)>& read_entry);
+
+/// The order that tabsort gives a table of the mode, and that the table needs; none for the
+/// cross-tabulation, where the user chooses.
+std::optional<Hierarchy> tabulation_hierarchy(char mode);
 
 void write_hierarchy(const Hierarchy& hierarchy, Stream& stream);
 

@@ -42,7 +42,9 @@ Mode mode_for(char letter) {
 Index read_tabulation_index(const PathTable& paths, const Mode& mode, Source& source) {
     Stream stream = open_temporary_index(paths, Directory::work, OpenMode::read);
     std::optional<Index> index = read_index(stream, source.data.count());
+    const std::optional<Hierarchy> needed = tabulation_hierarchy(mode.letter);
     if (!index || (mode.is_cross_tabulation() && index->hierarchy[1] == SortKey::context) ||
+        (needed && index->hierarchy != *needed) ||
         (mode.sorted_by && !keep_participants(*index, source, *mode.sorted_by))) {
         throw Damage(stream.name(), "it was not made for this data and table: run tabsort again");
     }

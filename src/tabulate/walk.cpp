@@ -49,15 +49,8 @@ bool keep_participants(Index& index, Source& source, Grouping grouping) {
     std::erase_if(index.slots, [&](EntryNumber number) {
         return !source.takes_part(source.data.entry(number));
     });
-
-    auto previous = group_key({}, grouping);
-    for (const EntryNumber number : index.slots) {
-        const auto key = group_key(source.read(number), grouping);
-        if (key < std::exchange(previous, key)) {
-            return false;
-        }
-    }
-    return true;
+    return keeps_key_order(keys, index.slots,
+                           [&](EntryNumber number) { return std::optional(source.read(number)); });
 }
 
 void for_each_group(Source& source, Group entries, Grouping grouping,

@@ -107,13 +107,13 @@ TEST_F(Listings, AnIndexedLineBreaksBeforeATextThatWouldPassColumn74) {
 TEST_F(Listings, TotalsComeAheadOfThoseInsideThem) {
     write_set("SITE", {bone("B", "OVIS - - P", 5), bone("A", "BOS - - P 1", 2), bone("C", "SUS", 0),
                        bone("A", "BOS - - P 2", 3), bone("A", "BOS - - P 1")});
-    write_file("IX.IX~", index_file({6, 1, 4, 2, 3, 5, 7}, {1, 2, 3, 4, 0}));
+    write_file("IX.IX~", index_file({6, 1, 4, 2, 3, 5, 7}, {1, 2, 4, 3, 0}));
     const std::string lines[] = {
-        rule + "Total Context: A" + dots(59) + "6\n", "\n   Total Species: BOS" + dots(51) + "6\n",
-        "     Total Part: P" + dots(52) + "6\n",      "     Total Fragment: 1" + dots(48) + "2\n",
-        "     Total Fragment: 2" + dots(48) + "3\n",  "     Total Fragment: 1" + dots(48) + "1\n",
-        rule + "Total Context: B" + dots(59) + "5\n", "\n   Total Species: OVIS" + dots(50) + "5\n",
-        "     Total Part: P" + dots(52) + "5\n",      "     Total Fragment:  " + dots(48) + "5\n",
+        rule + "Total Context: A" + dots(59) + "6\n",  "\n   Total Species: BOS" + dots(51) + "6\n",
+        "     Total Part: P" + dots(52) + "6\n",       "     Total Fragment: 1" + dots(48) + "3\n",
+        "     Total Fragment: 2" + dots(48) + "3\n",   rule + "Total Context: B" + dots(59) + "5\n",
+        "\n   Total Species: OVIS" + dots(50) + "5\n", "     Total Part: P" + dots(52) + "5\n",
+        "     Total Fragment:  " + dots(48) + "5\n",
     };
     EXPECT_EQ(listed('T'), joined(lines));
     EXPECT_FALSE(exists("TMP~~~~~.F~~"));
@@ -171,6 +171,19 @@ TEST_F(Listings, AnIndexThatDoesNotFitIsRefused) {
             EXPECT_EQ(read_file("OUT.PRN"), "");
         }
     }
+}
+
+TEST_F(Listings, TotalsRefuseAnIndexMadeBeforeAnEditThatSplitsAGroup) {
+    ASSERT_TRUE(finished(run("index -1SITE -2~", "ix,6123457 ")));
+    ASSERT_TRUE(
+        finished(run("edit -1SITE -2~", "12,eDITCH," + repeat("{Down}", 9) + ",{Esc},{Esc}")));
+    const Outcome outcome = run("entry -1SITE -2~", "TFout,ix,{Look} {Esc}");
+    EXPECT_TRUE(finished(outcome));
+    EXPECT_TRUE(outcome.looks.at(0).shows("The index must be made again."));
+    EXPECT_EQ(read_file("OUT.PRN"), "");
+
+    ASSERT_TRUE(finished(run("index -1SITE -2~", "ix,6123457 ")));
+    EXPECT_EQ(listed('T').substr(0, rule.size() + 18), rule + "Total Context: 000");
 }
 
 TEST_F(Listings, WhatCannotBeOpenedOrLacksARecordEndsTheProgram) {

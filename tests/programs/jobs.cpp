@@ -71,6 +71,21 @@ std::vector<Job> all_jobs() {
     return jobs;
 }
 
+namespace {
+
+/// The keys of the index that tabsort would leave for the job's table.
+std::array<int, 7> tabulation_order(const std::string& command) {
+    if (command.ends_with("$a")) {
+        return {1, 2, 5, -5, 4, 6, 7};
+    }
+    if (command.ends_with("$n")) {
+        return {1, 2, 6, 3, 5, 4, 7};
+    }
+    return {1, 2, 6, 3, 4, 5, 7};
+}
+
+}  // namespace
+
 JobTest::JobTest() {
     ::setenv("KVRSED", "printf Typed. >", 1);
     write_options({{4, 2}});
@@ -80,7 +95,7 @@ JobTest::JobTest() {
         {"SITE.F~A", with_header(read_file("SITE.F~~").substr(18, 14))},
         {"ALT.CT~", context_file({"LATE", "EARLY", "LATE"})},
         {"IX.IX~", index_file({6, 1, 2, 3, 4, 5, 7}, {4, 3, 2, 0, 1})},
-        {"TMP~~~~~.IX~", index_file({1, 2, 6, 3, 4, 5, 7}, {3, 0, 4, 1, 2})},
+        {"TMP~~~~~.IX~", index_file(tabulation_order(job.command), {3, 0, 4, 1, 2})},
         {"pick", "1\\Z\n|\nBOS\\SUS\n|\n"},
         {"CODES.CR~", "|1\\SUS\r\nBOS\\OVIS\r\n|8\\G\r\nB\r\n"},
         {"CONTEXTS.CR~", "ROMAN\r\n2\r\nA\r\nE\r\nPIT\r\nPIT\r\n"},

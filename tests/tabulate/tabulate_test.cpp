@@ -112,6 +112,25 @@ TEST_F(Tabulate, AnIndexThatWouldGiveWrongTablesIsRefusedBeforeAnyOutput) {
     EXPECT_TRUE(finished(run("tabulate #nSITE $m", "FSout, ")));
 }
 
+TEST_F(Tabulate, AnIndexThatTabsortMadeForAnotherTableIsRefused) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"$a", "$m"},
+        {"$m", "$a"},
+        {"$b", "$n"},
+        {"$n", "$d"},
+    };
+    for (const auto& [sorted_for, mode] : cases) {
+        ASSERT_TRUE(finished(run("tabsort #nSITE " + sorted_for, "")));
+        EXPECT_TRUE(failed_with(run("tabulate #nSITE " + mode, "FSout, "), "run tabsort again"))
+            << sorted_for << " for " << mode;
+        EXPECT_FALSE(exists("OUT.DAT"));
+    }
+    for (const std::string mode : {"$d", "$m"}) {
+        ASSERT_TRUE(finished(run("tabsort #nSITE $b", "")));
+        EXPECT_TRUE(finished(run("tabulate #nSITE " + mode, "FSout, "))) << mode;
+    }
+}
+
 TEST_F(Tabulate, AfterAFailedWriteNothingIsCalledCreatedAndTheIndexStays) {
     run("tabsort #nSITE $a", "");
     std::filesystem::create_symlink("/dev/full", "prn");

@@ -13,23 +13,6 @@ namespace {
 
 constexpr SortScreen sort_screen{2, "SORT - MERGE WILL REQUIRE ", "PASS(ES)"};
 
-/// The order that a mode's table needs; none for the cross-tabulation, where the user chooses.
-std::optional<Hierarchy> preset_hierarchy(char mode) {
-    using enum SortKey;
-    switch (mode) {
-    case 'a':
-        return Hierarchy{species, anatomy, age, distal_aging, part, context, condition};
-    case 'b':
-    case 'd':
-    case 'm':
-        return Hierarchy{species, anatomy, context, side, part, age, condition};
-    case 'n':
-        return Hierarchy{species, anatomy, context, side, age, part, condition};
-    default:
-        return std::nullopt;
-    }
-}
-
 /// Two bytes for each of the first keys of the hierarchy; the others have no effect.
 template <std::size_t Keys>
 KeyRecord<2 * Keys> make_tabulation_key(const FaunalEntry& entry, const Hierarchy& hierarchy,
@@ -60,7 +43,7 @@ void build_tabulation_index(const PathTable& paths, const SetChoice& set, char m
     const ContextFile contexts(contexts_in_use(paths, set), Access::read);
     show_file_line(set);
 
-    const std::optional<Hierarchy> preset = preset_hierarchy(mode);
+    const std::optional<Hierarchy> preset = tabulation_hierarchy(mode);
     const Hierarchy hierarchy = preset ? *preset : choose_row_column_keys();
     std::optional<ContextRanks> ranks;
     if (std::ranges::find(hierarchy, SortKey::context) != hierarchy.end()) {
