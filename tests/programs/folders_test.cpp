@@ -144,7 +144,8 @@ protected:
             {"subs/SITE.F~A",
              with_header(set_files("SITE", small_assemblage())["SITE.F~~"].substr(4 + 14, 2 * 14))},
             {"alts/ALT.CT~", context_file({"LATE", "EARLY", "LATE"})},
-            {"ix/IX.IX~", index_file({6, 1, 2, 3, 4, 5, 7}, {4, 3, 2, 0, 1})},
+            // In the order of ALT's contexts, which the listings and totals use.
+            {"ix/IX.IX~", index_file({6, 1, 2, 3, 4, 5, 7}, {3, 2, 0, 4, 1})},
             {"sel/pick", "A\\Z\n|\nBOS\\SUS\n|\n"},
             {"criteria/CODES.CR~", "|1\\SUS\r\nBOS\\OVIS\r\n|8\\G\r\nB\r\n"},
             {"out/CONTEXTS.CR~", "ROMAN\r\n2\r\nA\r\nE\r\nPIT\r\nPIT\r\n"},

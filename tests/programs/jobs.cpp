@@ -94,7 +94,8 @@ JobTest::JobTest() {
     write_files({
         {"SITE.F~A", with_header(read_file("SITE.F~~").substr(18, 14))},
         {"ALT.CT~", context_file({"LATE", "EARLY", "LATE"})},
-        {"IX.IX~", index_file({6, 1, 2, 3, 4, 5, 7}, {4, 3, 2, 0, 1})},
+        // In the order of ALT's contexts, which the listings and totals use.
+        {"IX.IX~", index_file({6, 1, 2, 3, 4, 5, 7}, {3, 2, 0, 4, 1})},
         {"TMP~~~~~.IX~", index_file(tabulation_order(job.command), {3, 0, 4, 1, 2})},
         {"pick", "1\\Z\n|\nBOS\\SUS\n|\n"},
         {"CODES.CR~", "|1\\SUS\r\nBOS\\OVIS\r\n|8\\G\r\nB\r\n"},
