@@ -178,6 +178,13 @@ TEST_F(Edit, ACommentThatHasGrownTooLongIsLeftInTheScratchFile) {
     EXPECT_TRUE(read_file("kvrscmt.$$1").ends_with("\n20000\n"));
 }
 
+TEST_F(Edit, AScratchFileLeftBehindIsNotTakenForTheComment) {
+    write_file("kvrscmt.$$1", "Stale.\n");
+    ::setenv("KVRSED", "true", 1);
+    EXPECT_TRUE(finished(edit("12,E" + down(10) + "{F4},{Esc},{Esc}")));
+    EXPECT_EQ(read_set("SITE").value().at(1), bones[1]);
+}
+
 TEST_F(Edit, MeasurementsFollowTheirCodeTextsIntoAnotherSet) {
     write_set("SITE", {bone("A", "BOS HUM").measured({{0, 12.5}, {1, 2}, {5, 3}})});
     const Outcome outcome = edit("11,E,{Down}FEM," + down(7) + ",{Look}{Esc},{Esc}");

@@ -161,6 +161,16 @@ TEST_F(DataEntry, AFullDiskOrACapIsSaidAndLosesNothingFiled) {
     EXPECT_EQ(read_set("SITE"), (Bones{bone("A", "BOS"), bone("A", "OVIS")}));
 }
 
+TEST_F(DataEntry, AnEntryRefusedAtACapIsFollowedByANewContext) {
+    write_set("SITE", {bone("OLD", "BOS")});
+    write_file("SITE.AU~", with_header(std::string(6553 * 10, '\0')));
+    const Outcome outcome = file_data("A," + form("BOS") + "," + form("SUS HUM") +
+                                      "{F3}GL=5,{Esc},B," + form("OVIS") + "," + leave);
+    EXPECT_TRUE(finished(outcome));
+    EXPECT_TRUE(outcome.paused_at("at most 6553 auxiliary records. NOT FILED"));
+    EXPECT_EQ(read_set("SITE"), (Bones{bone("OLD", "BOS"), bone("A", "BOS"), bone("B", "OVIS")}));
+}
+
 TEST_F(DataEntry, NothingIsAppendedWhereItWouldAnswerADanglingReference) {
     write_set("SITE", {bone("A", "BOS"), bone("B", "SUS")});
     write_file("SITE.CT~", context_file({"A"}));
