@@ -74,6 +74,9 @@ void crosstab_totals(const CrossTable& table, Printout& out) {
 }
 
 void crosstab_header(const CrossTable& table, Worksheet& sheet) {
+    // Two rows of heads, and a blank row and the totals under the rows; two columns of heads, and
+    // the totals beside the columns.
+    Worksheet::require_room(table.rows.size() + 4, table.columns.size() + 3);
     write_column_heads(table, &Caption::description, sheet, 2);
     write_column_heads(table, &Caption::code, sheet, 2);
     sheet.wks_label("TOTAL");

@@ -19,6 +19,8 @@ enum RecordType {
 
 constexpr int file_version = 0x0404;
 constexpr int description_width = 20;
+constexpr int last_row = 65535;
+constexpr std::size_t shown_columns = 256;
 
 }  // namespace
 
@@ -77,10 +79,14 @@ void Worksheet::close() {
     stream_.close();
 }
 
-std::vector<std::byte> Worksheet::begin_cell(CellFormat format) {
-    if (!std::in_range<std::uint16_t>(row_) || !std::in_range<std::uint16_t>(column_)) {
-        throw LimitReached("Limit reached: a worksheet ends at row 65535 and column 65535.");
+void Worksheet::require_room(std::size_t rows, std::size_t columns) {
+    if (rows > std::size_t{last_row} + 1 || columns > shown_columns) {
+        throw LimitReached("Limit reached: a worksheet ends at row 65535 and column 256.");
     }
+}
+
+std::vector<std::byte> Worksheet::begin_cell(CellFormat format) {
+    require_room(row_ + std::size_t{1}, column_ + std::size_t{1});
     std::vector<std::byte> body;
     append_number<1>(body, static_cast<std::uint8_t>(format));
     append_number<2>(body, column_++);

@@ -15,11 +15,15 @@ enum class Align : char { left = '\'', right = '"' };
 enum class CellFormat : std::uint8_t { general = 0xFF, two_decimals = 0x82 };
 
 /// A Lotus 1-2-3 worksheet, written cell by cell from a position that starts at row 0, column 0.
-/// Each cell moves the position one column on. A cell beyond 65535 throws LimitReached.
+/// Each cell moves the position one column on. A cell beyond row 65535 or column 256 throws
+/// LimitReached: a spreadsheet would not show it.
 class Worksheet {
 public:
     /// Begins the file.
     explicit Worksheet(Stream stream);
+
+    /// Throws LimitReached, before any cell is written, for a table that will not fit.
+    static void require_room(std::size_t rows, std::size_t columns);
 
     /// Moves so many rows down, to the column.
     void down(int rows, int column = 0);

@@ -170,9 +170,11 @@ Outcome run_executable(const std::string& command, const std::string& script) {
     return outcome;
 }
 
-std::string spreadsheet_cells(const std::string& name) {
+std::string spreadsheet_cells(const std::string& name, const std::string& range) {
     EXPECT_EQ(exit_status_of("LC_ALL=C.UTF-8 ssconvert --export-type=Gnumeric_stf:stf_assistant "
-                             "--export-range=A1:Z99 "
+                             "--export-range=" +
+                             range +
+                             " "
                              "-O 'separator=| quoting-mode=never format=preserve eol=unix' " +
                              quoted(name) + " ../cells 2>../errors"),
               0)

@@ -56,7 +56,7 @@ std::string shell_command(const std::string& command);
 Outcome run_executable(const std::string& command, const std::string& script);
 
 /// A file as Gnumeric reads it: rows of cells between "|", without the empty ones at their ends.
-std::string spreadsheet_cells(const std::string& name);
+std::string spreadsheet_cells(const std::string& name, const std::string& range = "A1:Z99");
 
 /// Each test works in a folder of its own that holds the code file, without an editor or a caliper.
 class Sandbox : public testing::Test {

@@ -152,5 +152,27 @@ TEST_F(Spreadsheets, ATablePastTheLastRowIsAnError) {
     EXPECT_TRUE(failed_with(run("tabulate #nSITE $n", "FLout, "), "row 65535"));
 }
 
+TEST_F(Spreadsheets, ATableWiderThanTheFormatIsRefusedBeforeItsCells) {
+    // Two columns of row heads and one of totals stand beside one column for each species.
+    for (const int species : {253, 254}) {
+        Bones bones(species, bone("A", "- HUM"));
+        for (int number = 0; number < species; ++number) {
+            bones[number].codes[0] = number;
+        }
+        write_set("SITE", bones);
+        ASSERT_TRUE(finished(run("tabsort #nSITE", "21,")));
+        const Outcome outcome = run("tabulate #nSITE", "FLout, ");
+        if (species == 253) {
+            EXPECT_TRUE(finished(outcome));
+            // The last column that a spreadsheet shows holds the grand total.
+            EXPECT_TRUE(spreadsheet_cells("OUT.WKS", "IV1:IV9").ends_with("\n253\n"));
+        } else {
+            EXPECT_TRUE(failed_with(
+                outcome, "Limit reached: a worksheet ends at row 65535 and column 256."));
+            EXPECT_FALSE(outcome.last_screen.shows("Created"));
+        }
+    }
+}
+
 }  // namespace
 }  // namespace faunarc::test
