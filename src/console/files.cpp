@@ -22,9 +22,11 @@ platform::FreeSpace free_space(std::string_view directory) {
     }
 }
 
+// The new name is on the disk before anything that relies on it follows.
 void rename_file(const std::string& from, const std::string& to) {
     try {
         machine().disk.rename(host_path(from), host_path(to));
+        machine().disk.sync_directory(host_path(to).parent_path());
     } catch (const std::system_error& error) {
         throw FileError(to, error.code().message());
     }

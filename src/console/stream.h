@@ -43,6 +43,7 @@ public:
     /// Returns once everything written is on the disk.
     void sync();
 
+    /// Syncs first, if anything was written, so that a closed file is on the disk.
     void close();
 
 private:
@@ -64,6 +65,7 @@ private:
     std::vector<std::byte> unwritten_;
     std::size_t unwritten_size_ = 0;
     Offset unwritten_position_ = 0;
+    bool changed_since_sync_ = false;
 };
 
 /// Opens a file, or ends the program with "Cannot open" and its name.

@@ -61,6 +61,14 @@ std::vector<Job> all_jobs() {
         {"CombineNew", "combine", "new,site,,alt,old,,,,", {"NEW."}, "NEW", {}, true},
         {"CombineAppend", "combine", "old,Asite,,,site,a,,,", {"OLD."}, "OLD"},
         {"Dif", "tabulate #nSITE", "FDout, ", {"OUT."}},
+        {"Options",
+         "entry",
+         "O3{F1}4,{Esc}",
+         {"KVCONFIG.CF~", "CONFIG.CF~"},
+         {},
+         {},
+         false,
+         "options not saved"},
     };
     for (const std::string mode : {"a", "b", "d", "m", "n"}) {
         const std::string answer = mode == "b" ? "2 " : " ";

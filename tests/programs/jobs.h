@@ -19,6 +19,9 @@ struct Job {
     std::optional<SetName> set;
     std::vector<Bones> stages;
     bool set_is_new = false;
+
+    /// What the run says, and goes on, when it cannot write; empty when it ends with an error.
+    std::string warning;
 };
 
 inline void PrintTo(const Job& job, std::ostream* out) {

@@ -31,6 +31,51 @@ protected:
         return testing::AssertionResult(sound) << "the set reads " << testing::PrintToString(found);
     }
 
+    /// After a power cut, besides, each other output is as before the run or as after it, marked
+    /// unfinished, or missing or empty when it is new. A new code file, though, is never found
+    /// empty: the next run would take it for the set's codes.
+    testing::AssertionResult is_sound_after_power_cut(const Folder& folder) const {
+        if (testing::AssertionResult sound = is_sound(folder); !sound) {
+            return sound;
+        }
+        const auto as_in = [](const Folder& files, const std::string& name) {
+            return files.contains(name) ? std::optional(files.at(name)) : std::nullopt;
+        };
+        for (const auto& [name, bytes] : end) {
+            const std::optional<std::string> found = as_in(folder, name);
+            const bool is_new = !start.contains(name);
+            const bool may_be_empty = is_new && !name.ends_with(".COD");
+            if (is_set_file(name) || found == bytes || found == as_in(start, name) ||
+                (found && found->starts_with("****")) || (may_be_empty && found == "")) {
+                continue;
+            }
+            return testing::AssertionFailure()
+                   << name << " reads " << testing::PrintToString(found);
+        }
+        return testing::AssertionSuccess();
+    }
+
+    /// Whether a power cut now would leave all that the run wrote, and nothing that it removed
+    /// but work files: those that come and go within the run, and the sorted order that a table
+    /// uses up, which is checked against its set when it is read.
+    testing::AssertionResult kept_all(const Folder& folder) const {
+        for (const auto& [name, bytes] : end) {
+            if (!folder.contains(name) || folder.at(name) != bytes) {
+                return testing::AssertionFailure() << name << " is not on the disk";
+            }
+        }
+        for (const auto& [name, bytes] : folder) {
+            if (start.contains(name) && !end.contains(name) && !name.starts_with("TMP~")) {
+                return testing::AssertionFailure() << name << " is still on the disk";
+            }
+        }
+        return testing::AssertionSuccess();
+    }
+
+    bool is_set_file(const std::string& name) const {
+        return job.set && name.starts_with(job.set->name + ".") && !name.ends_with(".COD");
+    }
+
     std::vector<DiskStep> steps;
     Folder end;
 };
@@ -43,36 +88,45 @@ std::vector<std::string> survivals(const std::string& written, const std::string
     return {written, synced, spliced(synced, written), spliced(written, synced)};
 }
 
-// A kill leaves all that was written. For a power cut, each file is tried in each of its survivals,
-// beside all the others as written and as last synced.
+// A kill leaves all that was written. A power cut leaves what was synced, under the names that the
+// folder had at its last sync or under those it has now; and each file is tried in each of its
+// survivals, beside all the others as written and as last synced.
 TEST_P(WriteFaults, StoppingDeadAtAnyStepLeavesTheSetSound) {
-    Folder synced = start;
+    disk.settle();
     int step_number = 0;
-    disk.allows = [&](const DiskStep& step) {
+    disk.allows = [&](const DiskStep& /*step*/) {
         const Folder written = read_folder();
+        const Folder synced = disk.names_without_bytes();
         EXPECT_TRUE(is_sound(written)) << "killed at step " << step_number;
+        EXPECT_TRUE(is_sound_after_power_cut(disk.power_cut())) << "cut at step " << step_number;
+        EXPECT_TRUE(is_sound_after_power_cut(synced)) << "names only, at step " << step_number;
         for (const auto& [name, bytes] : written) {
-            if (bytes == synced[name]) {
+            if (!synced.contains(name) || bytes == synced.at(name)) {
                 continue;
             }
-            for (const std::string& survival : survivals(bytes, synced[name])) {
+            for (const std::string& survival : survivals(bytes, synced.at(name))) {
                 for (Folder left : {written, synced}) {
                     left[name] = survival;
                     EXPECT_TRUE(is_sound(left)) << name << " at step " << step_number;
                 }
             }
         }
-        if (step.kind == DiskStep::sync) {
-            synced[step.file] = written.at(step.file);
-        }
         ++step_number;
         return true;
+    };
+    // What the user has been shown done is done: a set that reads is the set that a power cut
+    // leaves.
+    at_each_key = [&] {
+        if (const std::optional<Bones> written = job.set ? read_set(*job.set) : std::nullopt) {
+            EXPECT_EQ(read_set(disk.power_cut(), *job.set), written)
+                << "not on the disk at step " << step_number;
+        }
     };
     EXPECT_TRUE(finished(run(job.command, job.script)));
     if (job.set) {
         EXPECT_NE(read_set(end, *job.set), read_set(start, *job.set));
-        EXPECT_EQ(read_set(synced, *job.set), read_set(end, *job.set)) << "not on disk at the end";
     }
+    EXPECT_TRUE(kept_all(disk.power_cut())) << "at the end";
 }
 
 TEST_P(WriteFaults, AFailureAtAnyStepIsReportedAndLeavesTheSetSound) {
@@ -88,8 +142,15 @@ TEST_P(WriteFaults, AFailureAtAnyStepIsReportedAndLeavesTheSetSound) {
             };
             const Outcome outcome = run(job.command, job.script);
             EXPECT_TRUE(is_sound(read_folder()));
-            // A work file that cannot be removed does no harm.
-            if (steps[failing].kind != DiskStep::remove) {
+            // A work file that cannot be removed does no harm, nor a folder that cannot be synced.
+            const DiskStep::Kind kind = steps[failing].kind;
+            if (kind == DiskStep::remove || kind == DiskStep::sync_directory) {
+                continue;
+            }
+            if (!job.warning.empty()) {
+                EXPECT_TRUE(finished(outcome));
+                EXPECT_TRUE(outcome.paused_at(job.warning));
+            } else {
                 EXPECT_EQ(outcome.status, 2);
                 EXPECT_TRUE(outcome.paused_at("File error on") || outcome.paused_at("Cannot open"));
                 EXPECT_FALSE(outcome.paused_at("Text File Created.") ||

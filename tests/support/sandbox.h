@@ -71,6 +71,7 @@ protected:
     Outcome run(const std::function<void()>& piece, const std::string& script = "");
 
     WatchedDisk disk;
+    std::function<void()> at_each_key;
     int memory_kb = 640;
     bool colour = true;
     std::optional<int> interjection;

@@ -102,6 +102,9 @@ ScriptedTerminal::ScriptedTerminal(const std::string& script, bool colour,
 }
 
 Key ScriptedTerminal::read_key() {
+    if (at_each_key) {
+        at_each_key();
+    }
     while (!script_.empty()) {
         const std::optional<Key> key = script_.front();
         script_.pop_front();

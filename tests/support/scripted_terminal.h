@@ -1,6 +1,7 @@
 #pragma once
 
 #include <deque>
+#include <functional>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -62,6 +63,9 @@ public:
     std::size_t keys_left() const { return script_.size(); }
 
     Observed observed;
+
+    /// Called whenever the program waits for a key, when a user could stop it unharmed.
+    std::function<void()> at_each_key;
 
 private:
     std::deque<std::optional<Key>> script_;

@@ -1,12 +1,56 @@
 #include "support/watched_disk.h"
 
+#include <sys/stat.h>
+
+#include <fstream>
+#include <sstream>
 #include <system_error>
 
 namespace faunarc::test {
 namespace {
 
+namespace fs = std::filesystem;
+
 [[noreturn]] void fail() {
     throw std::system_error(std::make_error_code(std::errc::no_space_on_device));
+}
+
+// A file is known by its inode, which keeps through renames, as the disk knows it.
+std::uint64_t node_of(const fs::path& path) {
+    struct stat status {};
+    return ::stat(path.c_str(), &status) == 0 ? status.st_ino : 0;
+}
+
+std::uint64_t node_of(const platform::File& file) {
+    struct stat status {};
+    return ::fstat(file.descriptor(), &status) == 0 ? status.st_ino : 0;
+}
+
+bool in_current_folder(const fs::path& path) {
+    std::error_code error;
+    return fs::equivalent(fs::absolute(path).parent_path(), fs::current_path(), error);
+}
+
+/// The regular files of the current folder, by name.
+std::map<std::string, std::uint64_t> current_names() {
+    std::map<std::string, std::uint64_t> names;
+    for (const fs::directory_entry& entry : fs::directory_iterator(".")) {
+        if (entry.is_regular_file()) {
+            names[entry.path().filename()] = node_of(entry.path());
+        }
+    }
+    return names;
+}
+
+std::string bytes_of(const fs::path& path) {
+    std::ostringstream bytes;
+    bytes << std::ifstream(path, std::ios::binary).rdbuf();
+    return bytes.str();
+}
+
+// Through the descriptor, since the file may have been renamed, or opened only to append.
+std::string bytes_of(const platform::File& file) {
+    return bytes_of(fs::path("/proc/self/fd") / std::to_string(file.descriptor()));
 }
 
 }  // namespace
@@ -28,8 +72,20 @@ void WatchedDisk::make_empty(const platform::File& file) {
     Disk::make_empty(file);
 }
 
+// The real call is left out, since the model keeps account, and a test of the real disk sees it.
 void WatchedDisk::sync(const platform::File& file) {
     ask(DiskStep::sync, file.path());
+    synced_bytes_[node_of(file)] = bytes_of(file);
+}
+
+void WatchedDisk::sync_directory(const fs::path& directory) {
+    if (!allows({DiskStep::sync_directory, ""})) {
+        return;
+    }
+    std::error_code error;
+    if (fs::equivalent(directory.empty() ? "." : directory, fs::current_path(), error)) {
+        synced_names_ = current_names();
+    }
 }
 
 void WatchedDisk::close(int descriptor) {
@@ -37,24 +93,78 @@ void WatchedDisk::close(int descriptor) {
     ask(DiskStep::close, "");
 }
 
-void WatchedDisk::rename(const std::filesystem::path& from, const std::filesystem::path& to) {
+void WatchedDisk::rename(const fs::path& from, const fs::path& to) {
     ask(DiskStep::rename, to);
+    unlink(to);
     Disk::rename(from, to);
 }
 
-void WatchedDisk::remove(const std::filesystem::path& path) {
+void WatchedDisk::remove(const fs::path& path) {
     ask(DiskStep::remove, path);
+    unlink(path);
     Disk::remove(path);
 }
 
-platform::FreeSpace WatchedDisk::free_space(const std::filesystem::path& directory) {
+platform::FreeSpace WatchedDisk::free_space(const fs::path& directory) {
     return has_room ? Disk::free_space(directory) : platform::FreeSpace();
 }
 
-void WatchedDisk::ask(DiskStep::Kind kind, const std::filesystem::path& path) const {
+void WatchedDisk::settle() {
+    synced_names_ = current_names();
+    synced_bytes_.clear();
+    for (const auto& [name, node] : synced_names_) {
+        synced_bytes_[node] = bytes_of(name);
+    }
+}
+
+Folder WatchedDisk::power_cut() const {
+    Folder left;
+    for (const auto& [name, node] : synced_names_) {
+        left[name] = synced_bytes(node);
+    }
+    return left;
+}
+
+Folder WatchedDisk::names_without_bytes() const {
+    Folder left;
+    for (const auto& [name, node] : current_names()) {
+        left[name] = synced_bytes(node);
+    }
+    return left;
+}
+
+void WatchedDisk::ask(DiskStep::Kind kind, const fs::path& path) const {
     if (!allows({kind, path.filename()})) {
         fail();
     }
+}
+
+// The inode may be given to the next new file, while the synced folder still names it: what the
+// disk holds under the old name must stay apart from that file.
+void WatchedDisk::unlink(const fs::path& path) {
+    const Node node = node_of(path);
+    if (node == 0 || !in_current_folder(path)) {
+        return;
+    }
+    const Node lost = next_lost_node_++;
+    bool named = false;
+    for (auto& [name, synced_node] : synced_names_) {
+        if (synced_node == node) {
+            synced_node = lost;
+            named = true;
+        }
+    }
+    if (auto bytes = synced_bytes_.extract(node); named && !bytes.empty()) {
+        bytes.key() = lost;
+        synced_bytes_.insert(std::move(bytes));
+    }
+}
+
+// A file that was never synced may have reached the disk empty, and no further.
+const std::string& WatchedDisk::synced_bytes(Node node) const {
+    static const std::string nothing;
+    const auto found = synced_bytes_.find(node);
+    return found == synced_bytes_.end() ? nothing : found->second;
 }
 
 }  // namespace faunarc::test
