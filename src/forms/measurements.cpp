@@ -1,7 +1,7 @@
 #include "forms/measurements.h"
 
 #include <algorithm>
-#include <charconv>
+#include <cstdlib>
 #include <optional>
 
 #include "console/keys.h"
@@ -54,8 +54,9 @@ Answer accept_value(CodeNumber code, std::string_view text) {
     if (text.size() > longest_value || !is_decimal(text)) {
         return refuse("IMPROPERLY FORMED NUMBER");
     }
-    float value = 0;  // Stays for a text without digits.
-    std::from_chars(text.data(), text.data() + text.size(), value);
+    // The nearest float, and 0 for a text without digits. The programs never leave the C locale,
+    // so the point is a point.
+    const float value = std::strtof(std::string(text).c_str(), nullptr);
     return {.measurement = Measurement::of(code, value)};
 }
 

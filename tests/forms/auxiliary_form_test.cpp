@@ -36,6 +36,26 @@ TEST_F(AuxiliaryDialogues, MeasurementsAreStoredOnlyWhenAValueWasGiven) {
     EXPECT_FALSE(filed("BOS", "{F3}GL=1,{Esc}").has_items());
 }
 
+// The expected values are the compiler's own reading of the same digits.
+TEST_F(AuxiliaryDialogues, AValueIsReadAsTheNearestFloat) {
+    const std::pair<std::string, float> cases[] = {
+        {"0.1", 0.1F},
+        {"16777217", 16777217.F},  // Halfway: to the even neighbour below.
+        {"16777219", 16777219.F},  // Halfway: to the even neighbour above.
+        {"33554431.5", 33554431.5F},
+        {"999999999999999", 999999999999999.F},
+        {"0.000000000001", 0.000000000001F},
+        {"3.1415926535897", 3.1415926535897F},
+        {"7.", 7.F},
+        {".25", .25F},
+        {".", 0.F},
+    };
+    for (const auto& [typed, value] : cases) {
+        const Bone::Measurements stored{{0, value}};
+        EXPECT_EQ(filed("BOS HUM", "{F3}GL=" + typed + ",{Esc}").measurements, stored) << typed;
+    }
+}
+
 TEST_F(AuxiliaryDialogues, FiftyMeasurementsEndTheirDialogue) {
     std::string codes;
     std::string script;
