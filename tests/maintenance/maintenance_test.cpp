@@ -1,4 +1,6 @@
 #include <algorithm>
+#include <numeric>
+#include <tuple>
 
 #include "support/sandbox.h"
 
@@ -60,6 +62,53 @@ TEST_F(Compact, MergesNeighboursAsFarAsAMultiplierHolds) {
                           bone("B", "BOS", 32767), bone("B", "BOS")}));
     EXPECT_EQ(read_file("TMP~~~~~.IX~"),
               index_file({6, 1, 2, 3, 4, 5, 7}, {1, 0, 3, 4, 5, 6, 7, 8, 2}));
+}
+
+// Many alike entries over three sorting batches, where which neighbour comes first decides what
+// merges: entries with items stand between alike ones, and large multipliers overflow.
+TEST_F(Compact, MergesInTheOrderOfAnIndexAcrossBatches) {
+    memory_kb = 193;  // Batches of 5461 entries.
+    constexpr int batch = 5461;
+    const auto below = [this](unsigned limit) { return static_cast<int>(random() % limit); };
+    Bones many;
+    for (int number = 0; number < 12000; ++number) {
+        const int multiplier = below(9) == 0 ? 0 : below(7) == 0 ? 16000 : 1 + below(3);
+        Bone next{std::vector<std::string>{"B", "A", "C"}[below(3)], {}, multiplier};
+        next.codes[0] = below(3);
+        next.codes[1] = below(2);
+        if (below(10) == 0) {
+            next.comment = "Note " + std::to_string(number);
+        }
+        many.push_back(next);
+    }
+    write_set("SITE", many);
+
+    std::vector<int> slots(many.size());
+    std::iota(slots.begin(), slots.end(), 0);
+    std::ranges::sort(slots, {}, [&](int number) {
+        const Bone& one = many[number];
+        return std::tuple(one.context, one.codes, -(number / batch), number);
+    });
+    Bones expected;
+    for (const int number : slots) {
+        const Bone& next = many[number];
+        const bool alike = !expected.empty() && expected.back().context == next.context &&
+                           expected.back().codes == next.codes && !expected.back().has_items() &&
+                           !next.has_items() &&
+                           expected.back().multiplier + next.multiplier <= 32767;
+        if (next.multiplier == 0) {
+            continue;
+        }
+        if (alike) {
+            expected.back().multiplier += next.multiplier;
+        } else {
+            expected.push_back(next);
+        }
+    }
+
+    EXPECT_TRUE(finished(run("compact", "site,,,new,")));
+    EXPECT_TRUE(read_file("TMP~~~~~.IX~") == index_file({6, 1, 2, 3, 4, 5, 7}, slots));
+    EXPECT_EQ(read_set("NEW").value(), expected);
 }
 
 TEST_F(Compact, TakesASubfileThroughAlternativeContextsAndRefusesEveryInputAsOutput) {

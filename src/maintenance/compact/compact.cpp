@@ -4,6 +4,7 @@
 
 #include "fileset/command_line.h"
 #include "maintenance/copier.h"
+#include "maintenance/entries_in_order.h"
 #include "maintenance/input_set.h"
 #include "sorting/entry_sort.h"
 
@@ -90,8 +91,9 @@ void copy_merged(FileSet& input, const Index& index, FileSet& output) {
             copier.copy(*merged);
         }
     };
-    for (const EntryNumber number : index.slots) {
-        const std::optional<DecodedEntry> next = input.read_entry(number);
+    for (EntriesInOrder entries(input.data, index.slots); !entries.at_end();) {
+        const EntryNumber number = entries.next_number();
+        const std::optional<DecodedEntry> next = input.decode(number, entries.read());
         if (next && !(merged && merge(*merged, *next))) {
             copy_out();
             merged = next;
