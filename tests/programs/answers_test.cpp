@@ -37,8 +37,10 @@ void PrintTo(const Answer& answer, std::ostream* out) {
 /// The key as the script writes it, from its name on the screen.
 std::string script_key(const std::string& name) {
     const std::map<std::string, std::string> named = {
-        {"ESC", "{Esc}"}, {"F1", "{F1}"},  {"F2", "{F2}"}, {"F3", "{F3}"},      {"F4", "{F4}"},
-        {"RETURN", ","},  {"Return", ","}, {"Enter", ","}, {"Delete", "{Del}"}, {"Insert", "{Ins}"},
+        {"ESC", "{Esc}"},    {"F1", "{F1}"},       {"F2", "{F2}"},
+        {"F3", "{F3}"},      {"F4", "{F4}"},       {"RETURN", ","},
+        {"Return", ","},     {"Enter", ","},       {"Delete", "{Del}"},
+        {"Insert", "{Ins}"}, {"UP ARROW", "{Up}"}, {"Up & Down Arrows", "{Down}"},
     };
     if (name.size() == 1) {
         return name;
@@ -51,7 +53,7 @@ std::string script_key(const std::string& name) {
 }
 
 /// The name of the key that the screen shows just before a text on its row: a word, words in an
-/// attribute that is not the text's, or a word and a colon joined to the text.
+/// attribute that is not the text's, and a colon after them.
 std::string key_beside(const Shot& shot, const std::string& text) {
     for (int row = 1; row <= screen_rows; ++row) {
         std::string characters;
@@ -66,8 +68,8 @@ std::string key_beside(const Shot& shot, const std::string& text) {
         while (last >= 1 && characters[last - 1] == ' ') {
             --last;
         }
-        if (last == static_cast<int>(found) && last >= 2 && characters[last - 1] == ':') {
-            --last;  // "9:CONTEXT"
+        if (last >= 2 && characters[last - 1] == ':') {
+            --last;  // "9:CONTEXT", "ESC: End data entry."
         }
         const int key_attribute = shot.attribute(row, last);
         const bool apart = key_attribute != shot.attribute(row, static_cast<int>(found) + 1);
@@ -134,6 +136,16 @@ Check last_entry_is(const Bone& expected) {
     };
 }
 
+/// The file holds the first text, and the second further on.
+Check file_lists(const std::string& name, const std::string& first, const std::string& second) {
+    return [=](const Outcome& /*outcome*/, const Folder& /*before*/) {
+        const std::string text = exists(name) ? read_file(name) : "";
+        const std::size_t at = text.find(first);
+        return holds(at != std::string::npos && text.find(second, at) != std::string::npos,
+                     name + " does not list " + first + " before " + second + ":\n" + text);
+    };
+}
+
 Check file_lacks(const std::string& name, const std::string& text) {
     return [=](const Outcome& /*outcome*/, const Folder& /*before*/) {
         return holds(exists(name) && read_file(name).find(text) == std::string::npos,
@@ -150,6 +162,14 @@ Check sorted_by(const std::string& name, const std::vector<int>& keys) {
         }
         return holds(exists(name) && read_file(name).starts_with(header),
                      name + " begins otherwise");
+    };
+}
+
+Check first_entry_is(const Bone& expected) {
+    return [=](const Outcome& /*outcome*/, const Folder& /*before*/) {
+        const std::optional<Bones> bones = read_set("SITE");
+        return holds(bones && !bones->empty() && bones->front() == expected,
+                     "SITE holds " + testing::PrintToString(bones));
     };
 }
 
@@ -184,14 +204,19 @@ std::vector<Answer> all_answers() {
     const Bones site = small_assemblage();
     const long site_count = specimens(site);
     const std::string recoding = "SUS,BOS," + repeat(",", 9);
+    const std::string leave_entry = "{Esc}{Esc}";
+    // The first entry without its species, and with the comment that the editor writes.
+    Bone emptied = site[0];
+    emptied.codes[0] = 0;
+    emptied.comment = "Typed.";
     std::vector<Answer> answers = {
         // The main menu of entry, and its output devices.
         {"FileData", entry, "", " File Data", "NEW," + form("BOS") + ",{Esc}{Esc}",
          entries_are("SITE", site_count + 1)},
         {"RetrieveRawData", entry, "", " Retrieve Raw Data", "Fraw,{Esc}{Esc}",
-         file_holds("RAW.PRN", "PIT")},
+         file_lists("RAW.PRN", "PIT", "000000007")},
         {"RetrieveIndexed", entry, "", " Retrieve an Indexed Data File", "Fsorted,ix,{Esc}{Esc}",
-         file_holds("SORTED.PRN", "PIT")},
+         file_lists("SORTED.PRN", "000000007", "PIT")},
         {"TotalIndexed", entry, "", " Total an Indexed Data File", "Ftotals,ix,{Esc}{Esc}",
          file_holds("TOTALS.PRN", "Total")},
         {"Options", entry, "", " Options: Set desired program options", ",{Esc}", option_is(4, 2)},
@@ -231,6 +256,18 @@ std::vector<Answer> all_answers() {
         {"ToFile", entry, "FA," + form("BOS HUM"), "to File", "{Esc}{Esc}",
          last_entry_is(bone("A", "BOS HUM"))},
 
+        // The keys that the entry form names at its head.
+        {"NewContext", entry, "FA,BOS,", ": new context", "B," + form("SUS") + "," + leave_entry,
+         last_entry_is(bone("B", "SUS")), "", ""},
+        {"RedoLastLine", entry, "FA,OVIS,", ": redo last line",
+         "BOS" + repeat(",", 10) + leave_entry, last_entry_is(bone("A", "BOS")), "", ""},
+        {"EndDataEntry", entry, "FA,BOS,", ": End data entry.", "{Esc}",
+         entries_are("SITE", site_count), "", ""},
+        {"ReplaceLastEntry", entry, "F", " Replace last entry.", "Y" + leave_entry,
+         entries_are("SITE", site_count - 1), "", ""},
+        {"SearchDescriptions", entry, "FA,", " to search descriptions.",
+         "deer,," + repeat(",", 8) + leave_entry, last_entry_is(bone("A", "CERV")), "", ""},
+
         // edit's menu and its review keys.
         {"Review", "edit -1SITE -2~", "", " Review file beginning at a specified record number.",
          "1,D{Esc}", entries_are("SITE", site_count - site[0].multiplier)},
@@ -242,6 +279,11 @@ std::vector<Answer> all_answers() {
         {"EditInReview", "edit -1SITE -2~", "12,", "Edit",
          "B," + repeat("{Down}", 9) + "{F4},{Esc},{Esc}", file_holds("SITE.CT~", "B")},
         {"LeaveReview", "edit -1SITE -2~", "11,", "Main Menu", "", nothing_changed()},
+        {"StepInReview", "edit -1SITE -2~", "11,", "Step thru File", "D{Esc}",
+         entries_are("SITE", site_count - site[1].multiplier)},
+        {"EmptyAField", "edit -1SITE -2~", "11,E{Down}", ": empty field",
+         repeat("{Down}", 8) + ",{Esc},{Esc},,{Esc},{Esc}", first_entry_is(emptied), "", ""},
+        {"QuitTheForm", "edit -1SITE -2~", "11,E", ": Quit", "{Esc}", nothing_changed(), "", ""},
 
         // The menus of recode and recontext.
         {"SaveCodeCriteria", "recode -1SITE", "", " Create a code conversion", recoding + "new,",
@@ -283,6 +325,10 @@ std::vector<Answer> all_answers() {
          file_holds("TABLE.DAT", "PIT"), "", "Q", "tabsort #nSITE $b"},
         {"RowKey", "tabsort #nSITE", "", "CONTEXT", "1,", sorted_by("TMP~~~~~.IX~", {6, 1})},
         {"ColumnKey", "tabsort #nSITE", "9", "ANATOMY", ",", sorted_by("TMP~~~~~.IX~", {6, 2})},
+        {"FirstSortKey", "index -1SITE -2~", "ix,", "CONTEXT", "123457 ",
+         sorted_by("IX.IX~", {6, 1, 2, 3, 4, 5, 7})},
+        {"LaterSortKey", "index -1SITE -2~", "ix,6", "CONDITION", "12345 ",
+         sorted_by("IX.IX~", {6, 7, 1, 2, 3, 4, 5})},
         {"KeysConfirmed", "tabsort #nSITE", "91", " to continue;", "",
          sorted_by("TMP~~~~~.IX~", {6, 1}), "", ""},
 
@@ -306,6 +352,36 @@ std::vector<Answer> all_answers() {
         {"RedoTheKeys", "tabsort #nSITE", "91", "", "12,", sorted_by("TMP~~~~~.IX~", {1, 2}), "Q",
          ""},
     };
+
+    // Every key of the two key screens, each by the digit that the screen shows beside its name.
+    const std::pair<const char*, int> sort_keys[] = {
+        {"SPECIES", 1}, {"ANATOMY", 2}, {"SIDE", 3},      {"PART", 4},
+        {"AGE", 5},     {"CONTEXT", 6}, {"CONDITION", 7},
+    };
+    for (const auto& [name, key] : sort_keys) {
+        std::string rest;
+        std::vector<int> keys = {key};
+        for (int other = 1; other <= 7; ++other) {
+            if (other != key) {
+                rest += std::to_string(other);
+                keys.push_back(other);
+            }
+        }
+        answers.push_back({std::string("SortFirstBy") + name, "index -1SITE -2~", "ix,", name,
+                           rest + " ", sorted_by("IX.IX~", keys)});
+    }
+    const std::pair<const char*, int> table_keys[] = {
+        {"SPECIES", 1}, {"ANATOMY", 2}, {"SIDE", 3},   {"PART", 4},
+        {"FRAG.", -4},  {"P.AGE", 5},   {"D.AGE", -5}, {"CONDITION", 7},
+    };
+    for (const auto& [name, key] : table_keys) {
+        std::string word = name;
+        std::erase(word, '.');
+        answers.push_back(
+            {"Rows" + word, "tabsort #nSITE", "", name, "1,", sorted_by("TMP~~~~~.IX~", {key, 1})});
+        answers.push_back({"Columns" + word, "tabsort #nSITE", "9", name, ",",
+                           sorted_by("TMP~~~~~.IX~", {6, key})});
+    }
     return answers;
 }
 
