@@ -42,6 +42,7 @@ void edit_menu(Workbench& bench, FileSet& set) {
 
 void run_editing(Workbench& bench) {
     FileSet set(set_names(bench.paths, bench.set), Access::update);
+    set.watch_other_data_files(other_data_files(bench.paths, bench.set));
     show_file_name(bench.set);
     edit_menu(bench, set);
     fresh_screen();

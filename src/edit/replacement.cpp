@@ -75,7 +75,11 @@ void record(FileSet& set, EntryNumber number, const View& view, const AuxiliaryD
         show_warning(std::string(limit.what()) + " NOT RECORDED");
         return;
     } catch (const DamagedEntryInTheWay& damaged) {
-        show_warning("Record " + format_unsigned(damaged.number + 1) +
+        const std::string file = damaged.designator == '\0' ? ""
+                                 : damaged.designator == '~'
+                                     ? " of the primary file"
+                                     : std::string(" of subfile ") + damaged.designator;
+        show_warning("Record " + format_unsigned(damaged.number + 1) + file +
                      " is damaged: delete it first. NOT RECORDED");
         return;
     }

@@ -99,11 +99,29 @@ AuxiliaryData FileSet::read_auxiliary_data(const FaunalEntry& entry) {
     return items;
 }
 
+void FileSet::watch_other_data_files(const std::vector<std::string>& names) {
+    other_data_.clear();
+    for (const std::string& name : names) {
+        // Only their entries matter here: one left unfinished by another run still has them.
+        other_data_.emplace_back(name.back(), DataFile(name, Access::salvage));
+    }
+}
+
+std::vector<DataFile*> FileSet::data_files() {
+    std::vector<DataFile*> files{&data};
+    for (auto& [designator, other] : other_data_) {
+        files.push_back(&other);
+    }
+    return files;
+}
+
 void FileSet::check_references() {
-    for (EntryReader reader(data); !reader.at_end();) {
-        if (const FaunalEntry entry = reader.read(); !entry.deleted()) {
-            contexts.check(entry.context_number);
-            read_auxiliary_data(entry);
+    for (DataFile* file : data_files()) {
+        for (EntryReader reader(*file); !reader.at_end();) {
+            if (const FaunalEntry entry = reader.read(); !entry.deleted()) {
+                contexts.check(entry.context_number);
+                read_auxiliary_data(entry);
+            }
         }
     }
 }
@@ -126,13 +144,16 @@ int FileSet::dangling_references(const FaunalEntry& entry) {
     return count;
 }
 
-std::map<EntryNumber, int> FileSet::damaged_entries() {
-    std::map<EntryNumber, int> damaged;
-    for (EntryReader reader(data); !reader.at_end();) {
-        const EntryNumber number = reader.next_number();
-        const FaunalEntry entry = reader.read();
-        if (const int count = entry.deleted() ? 0 : dangling_references(entry); count != 0) {
-            damaged[number] = count;
+std::map<std::pair<std::size_t, EntryNumber>, int> FileSet::damaged_entries() {
+    std::map<std::pair<std::size_t, EntryNumber>, int> damaged;
+    const std::vector<DataFile*> files = data_files();
+    for (std::size_t place = 0; place < files.size(); ++place) {
+        for (EntryReader reader(*files[place]); !reader.at_end();) {
+            const EntryNumber number = reader.next_number();
+            const FaunalEntry entry = reader.read();
+            if (const int count = entry.deleted() ? 0 : dangling_references(entry); count != 0) {
+                damaged[{place, number}] = count;
+            }
         }
     }
     return damaged;
@@ -170,13 +191,16 @@ FaunalEntry FileSet::file_entry(FaunalEntry entry, std::string_view context,
 
 void FileSet::replace_entry(EntryNumber number, FaunalEntry entry, std::string_view context,
                             const AuxiliaryData& items) {
-    const std::map<EntryNumber, int> damaged = damaged_entries();
+    const auto damaged = damaged_entries();
     Attempt attempt(*this);
     entry.auxiliary_number = append_if_any(items);
     entry.context_number = contexts.append(context);
-    for (const auto& [other, dangling] : damaged) {
-        if (other != number && dangling_references(data.entry(other)) != dangling) {
-            throw DamagedEntryInTheWay(other);
+    const std::vector<DataFile*> files = data_files();
+    for (const auto& [place, dangling] : damaged) {
+        const auto [file, other] = place;
+        const bool replaced = file == 0 && other == number;
+        if (!replaced && dangling_references(files[file]->entry(other)) != dangling) {
+            throw DamagedEntryInTheWay(other, file == 0 ? '\0' : other_data_[file - 1].first);
         }
     }
     attempt.keep();

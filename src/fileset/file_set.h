@@ -5,6 +5,8 @@
 #include <map>
 #include <optional>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "console/labels.h"
 #include "fileset/context.h"
@@ -23,9 +25,11 @@ struct DecodedEntry {
 
 /// A change was not made, because what it appends would become the data of a damaged entry.
 struct DamagedEntryInTheWay : std::exception {
-    explicit DamagedEntryInTheWay(EntryNumber its_number) : number(its_number) {}
+    explicit DamagedEntryInTheWay(EntryNumber its_number, char its_designator = '\0')
+        : number(its_number), designator(its_designator) {}
 
     EntryNumber number;
+    char designator;  ///< Of the other data file that holds the entry; NUL for the open one.
 };
 
 /// The seven open files of a faunal file set. It alone knows the order in which changes must
@@ -45,8 +49,12 @@ public:
 
     AuxiliaryData read_auxiliary_data(const FaunalEntry& entry);
 
-    /// Ends the program if a live entry refers to a record that is not there. A writer asks this
-    /// first, since whatever it appended would silently become that record.
+    /// Has the guards against damaged entries cover the set's other data files too, which refer
+    /// to the same companions. A writer asks this first.
+    void watch_other_data_files(const std::vector<std::string>& names);
+
+    /// Ends the program if a live entry of a watched data file refers to a record that is not
+    /// there. A writer asks this first, since whatever it appended would become that record.
     void check_references();
 
     /// Appends the items and an auxiliary record, and gives the record's number.
@@ -92,12 +100,15 @@ private:
     std::array<SetFile*, 7> in_commit_order();
     /// How many of a live entry's references lead to nothing that can be read.
     int dangling_references(const FaunalEntry& entry);
-    std::map<EntryNumber, int> damaged_entries();
+    /// By the place of their file in data_files(), and their number.
+    std::map<std::pair<std::size_t, EntryNumber>, int> damaged_entries();
+    std::vector<DataFile*> data_files();
 
     AuxiliaryRecord append_items(const AuxiliaryData& items);
     RecordNumber append_if_any(const AuxiliaryData& items);
 
     RecordNumber context_filed_last_ = 0;
+    std::vector<std::pair<char, DataFile>> other_data_;  // By their designators.
 };
 
 /// Opens the chosen set with its own contexts, saying so under the banner.

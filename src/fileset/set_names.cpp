@@ -53,6 +53,19 @@ SetNames tabulation_names(const PathTable& paths, const SetChoice& set) {
                                            : set_names(paths, set);
 }
 
+std::vector<std::string> other_data_files(const PathTable& paths, const SetChoice& set) {
+    const std::string chosen = tabulation_names(paths, set).data;
+    std::vector<std::string> others;
+    for (const char designator : std::string_view("~$ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789")) {
+        const SetChoice other{set.name, std::string{designator}};
+        const std::string name = tabulation_names(paths, other).data;
+        if (file_exists(name) && !same_file(name, chosen)) {
+            others.push_back(name);
+        }
+    }
+    return others;
+}
+
 std::string context_file_name(std::string_view name_with_path) {
     return std::string(name_with_path) + ".CT~";
 }

@@ -3,6 +3,7 @@
 #include <array>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "fileset/config.h"
 
@@ -43,6 +44,10 @@ SetNames set_names(const PathTable& paths, const SetChoice& set);
 
 /// The same for the readers of the tabulation chain, which find subfile "$" in the work directory.
 SetNames tabulation_names(const PathTable& paths, const SetChoice& set);
+
+/// The set's data files that exist besides the chosen one: the primary file and the subfiles,
+/// the tabulation subfile too. All of them refer to the same companions.
+std::vector<std::string> other_data_files(const PathTable& paths, const SetChoice& set);
 
 std::string context_file_name(std::string_view name_with_path);
 

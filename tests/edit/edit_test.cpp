@@ -243,6 +243,26 @@ TEST_F(Edit, WhatAnEditAppendsNeverBecomesTheDataOfADamagedEntry) {
     }
 }
 
+TEST_F(Edit, TheGuardForDamagedEntriesCoversEveryDataFileOfTheSet) {
+    const std::tuple<std::string, std::string, std::string> open_and_damaged[] = {
+        {"A", "SITE.F~~", "Record 5 of the primary file is damaged: delete it first."},
+        {"~", "SITE.F~B", "Record 5 of subfile B is damaged: delete it first."},
+    };
+    constexpr auto overwrite = std::filesystem::copy_options::overwrite_existing;
+    for (const auto& [designator, damaged, warning] : open_and_damaged) {
+        write_set("SITE", bones);
+        std::filesystem::copy_file("SITE.F~~", "SITE.F~A", overwrite);
+        std::filesystem::copy_file("SITE.F~~", "SITE.F~B", overwrite);
+        // The context that the edit appends would become this entry's.
+        patch_file(damaged, 4 + 14 * 4, number(4, 2));
+        const Folder before = read_folder();
+        const Outcome outcome = run("edit -1SITE -2" + designator, "14,e12," + down(9) + ",{Esc}");
+        EXPECT_TRUE(outcome.paused_at(warning)) << damaged;
+        EXPECT_FALSE(outcome.paused_at("ENTRY RECORDED")) << damaged;
+        EXPECT_EQ(read_folder(), before) << damaged;
+    }
+}
+
 TEST_F(Edit, AtACapTheOldEntryStands) {
     write_file("SITE.CT~", context_file(std::vector<std::string>(2184, "A")));
     const std::optional<Bones> before = read_set("SITE");

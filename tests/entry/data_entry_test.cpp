@@ -179,6 +179,25 @@ TEST_F(DataEntry, NothingIsAppendedWhereItWouldAnswerADanglingReference) {
     EXPECT_EQ(read_folder(), before);
 }
 
+TEST_F(DataEntry, ADanglingReferenceInAnyDataFileOfTheSetStopsTheFiling) {
+    const std::pair<std::string, std::string> open_and_damaged[] = {
+        {"A", "SITE.F~~"},
+        {"~", "SITE.F~B"},
+    };
+    constexpr auto overwrite = std::filesystem::copy_options::overwrite_existing;
+    for (const auto& [designator, damaged] : open_and_damaged) {
+        write_set("SITE", {bone("A", "BOS"), bone("B", "SUS")});
+        std::filesystem::copy_file("SITE.F~~", "SITE.F~A", overwrite);
+        std::filesystem::copy_file("SITE.F~~", "SITE.F~B", overwrite);
+        patch_file(damaged, 4 + 14, number(3, 2));
+        const Folder before = read_folder();
+        EXPECT_TRUE(failed_with(
+            run("entry -1SITE -2" + designator, "FC," + form("BOS") + "," + leave), "SITE.CT~"))
+            << damaged;
+        EXPECT_EQ(read_folder(), before) << damaged;
+    }
+}
+
 TEST_F(DataEntry, TheRunningRecordIsPrintedOrSaidNotToBe) {
     write_options({{6, 1}, {7, 1}});
     const std::string script =
