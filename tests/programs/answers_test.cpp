@@ -37,10 +37,11 @@ void PrintTo(const Answer& answer, std::ostream* out) {
 /// The key as the script writes it, from its name on the screen.
 std::string script_key(const std::string& name) {
     const std::map<std::string, std::string> named = {
-        {"ESC", "{Esc}"},    {"F1", "{F1}"},       {"F2", "{F2}"},
-        {"F3", "{F3}"},      {"F4", "{F4}"},       {"RETURN", ","},
-        {"Return", ","},     {"Enter", ","},       {"Delete", "{Del}"},
-        {"Insert", "{Ins}"}, {"UP ARROW", "{Up}"}, {"Up & Down Arrows", "{Down}"},
+        {"ESC", "{Esc}"},         {"F1", "{F1}"},       {"F2", "{F2}"},
+        {"F3", "{F3}"},           {"F4", "{F4}"},       {"RETURN", ","},
+        {"Return", ","},          {"Enter", ","},       {"Delete", "{Del}"},
+        {"Insert", "{Ins}"},      {"UP ARROW", "{Up}"}, {"Up & Down Arrows", "{Down}"},
+        {"Down Arrow", "{Down}"},
     };
     if (name.size() == 1) {
         return name;
@@ -87,11 +88,8 @@ std::string key_beside(const Shot& shot, const std::string& text) {
 
 /// A letter in lower case; any other key as it is.
 std::string lower_case(std::string key) {
-    if (key.size() != 1) {
-        return key;
-    }
-    for (char& character : key) {
-        character = static_cast<char>(std::tolower(static_cast<unsigned char>(character)));
+    if (key.size() == 1) {
+        key[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(key[0])));
     }
     return key;
 }
@@ -128,12 +126,18 @@ Check entries_are(const char* set, long count) {
     };
 }
 
-Check last_entry_is(const Bone& expected) {
+/// The first or the last entry of SITE.
+Check entry_is(bool last, const Bone& expected) {
     return [=](const Outcome& /*outcome*/, const Folder& /*before*/) {
         const std::optional<Bones> bones = read_set("SITE");
-        return holds(bones && !bones->empty() && bones->back() == expected,
-                     "SITE holds " + testing::PrintToString(bones));
+        return holds(
+            bones && !bones->empty() && (last ? bones->back() : bones->front()) == expected,
+            "SITE holds " + testing::PrintToString(bones));
     };
+}
+
+Check last_entry_is(const Bone& expected) {
+    return entry_is(true, expected);
 }
 
 /// The file holds the first text, and the second further on.
@@ -162,14 +166,6 @@ Check sorted_by(const std::string& name, const std::vector<int>& keys) {
         }
         return holds(exists(name) && read_file(name).starts_with(header),
                      name + " begins otherwise");
-    };
-}
-
-Check first_entry_is(const Bone& expected) {
-    return [=](const Outcome& /*outcome*/, const Folder& /*before*/) {
-        const std::optional<Bones> bones = read_set("SITE");
-        return holds(bones && !bones->empty() && bones->front() == expected,
-                     "SITE holds " + testing::PrintToString(bones));
     };
 }
 
@@ -273,6 +269,9 @@ std::vector<Answer> all_answers() {
          "1,D{Esc}", entries_are("SITE", site_count - site[0].multiplier)},
         {"Search", "edit -1SITE -2~", "", " Search for a record containing specific data.",
          "1,{Look}{Esc}", showed("Enter the record to search for;")},
+        {"SearchWithAWildcard", "edit -1SITE -2~", "21,", "for a wildcard field.",
+         "BOS," + repeat("{Down}", 7) + ",D{Esc}",
+         entries_are("SITE", site_count - site[0].multiplier), "", ""},
         {"LeaveEdit", "edit -1SITE -2~", "", "Main Menu", "", nothing_changed()},
         {"DeleteInReview", "edit -1SITE -2~", "11,", "Delete", "{Esc}",
          entries_are("SITE", site_count - site[0].multiplier)},
@@ -282,7 +281,7 @@ std::vector<Answer> all_answers() {
         {"StepInReview", "edit -1SITE -2~", "11,", "Step thru File", "D{Esc}",
          entries_are("SITE", site_count - site[1].multiplier)},
         {"EmptyAField", "edit -1SITE -2~", "11,E{Down}", ": empty field",
-         repeat("{Down}", 8) + ",{Esc},{Esc},,{Esc},{Esc}", first_entry_is(emptied), "", ""},
+         repeat("{Down}", 8) + ",{Esc},{Esc},,{Esc},{Esc}", entry_is(false, emptied), "", ""},
         {"QuitTheForm", "edit -1SITE -2~", "11,E", ": Quit", "{Esc}", nothing_changed(), "", ""},
 
         // The menus of recode and recontext.
@@ -298,6 +297,8 @@ std::vector<Answer> all_answers() {
          "contexts,site,alt,", file_holds("ALT.CT~", "ROMAN")},
         {"TypeContextCriteria", "recontext", "", " Use criteria entered from the keyboard.",
          "site,phases,ROMAN,P\\Q,,,", file_holds("PHASES.CT~", "ROMAN")},
+        {"LeaveRecode", "recode -1SITE", "", "", "", nothing_changed(), "{Esc}", ""},
+        {"LeaveRecontext", "recontext", "", "", "", nothing_changed(), "{Esc}", ""},
 
         // combine, at an output that exists.
         {"Append", "combine", "old,", "Append to this file", "site,,,,",
