@@ -1,5 +1,7 @@
 #include "console/files.h"
 
+#include <fstream>
+
 #include "console/cached_file.h"
 #include "console/text_file.h"
 #include "support/sandbox.h"
@@ -42,6 +44,35 @@ TEST_F(Files, AStreamReadsWhatWasWrittenWhereverAndHoweverMuch) {
         stream.close();
     })));
     EXPECT_EQ(read_file("file"), model);
+}
+
+// A file far larger than what small reads keep: blocks at every power of two apart, some of which
+// must share a place in what is kept, each read twice in turn.
+TEST_F(Files, AStreamTellsApartBlocksThatItKeepsInTheSamePlace) {
+    std::vector<Offset> places = {0};
+    for (Offset place = 4096; place <= Offset{1} << 28; place *= 2) {
+        places.push_back(place);
+    }
+    write_file("large", "");
+    std::filesystem::resize_file("large", places.back() + 16);
+    {
+        std::fstream file("large", std::ios::in | std::ios::out | std::ios::binary);
+        for (const Offset place : places) {
+            file.seekp(place) << "block " << place;
+        }
+    }
+    EXPECT_TRUE(finished(run([&] {
+        Stream stream = open_or_exit("large", OpenMode::read);
+        for (int round = 0; round < 2; ++round) {
+            for (const Offset place : places) {
+                const std::string expected = "block " + std::to_string(place);
+                stream.seek(place);
+                EXPECT_EQ(read_some(expected.size(),
+                                    [&](WritableBytes into) { return stream.read(into); }),
+                          expected);
+            }
+        }
+    })));
 }
 
 TEST_F(Files, AreCachedWhileThereIsRoomAndReadAlikeEitherWay) {

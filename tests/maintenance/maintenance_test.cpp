@@ -111,6 +111,32 @@ TEST_F(Compact, MergesInTheOrderOfAnIndexAcrossBatches) {
     EXPECT_EQ(read_set("NEW").value(), expected);
 }
 
+// Measurements and comments lie past 64 KB, where their references take three bytes; with less
+// memory the files no longer fit in it and are read as streams.
+TEST_F(Compact, FollowsLongReferencesWhetherTheFilesAreHeldOrStreamed) {
+    Bones large;
+    for (int number = 0; number < 700; ++number) {
+        Bone::Measurements values;
+        for (int value = 0; value < 20; ++value) {
+            values.emplace_back(value % 2, static_cast<float>(number + value));
+        }
+        large.push_back(bone("PIT " + std::to_string(number / 100), "BOS")
+                            .noted(std::to_string(number) + std::string(100, '.'))
+                            .measured(values));
+    }
+    write_set("SITE", large);
+    ASSERT_GT(read_file("SITE.CM~").size(), 70000U);
+    ASSERT_GT(read_file("SITE.MS~").size(), 70000U);
+    for (const int kilobytes : {640, 193}) {
+        memory_kb = kilobytes;
+        EXPECT_TRUE(finished(run("compact", "site,,,new,")));
+        EXPECT_EQ(census(read_set("NEW").value_or(Bones())), census(large)) << kilobytes << " KB";
+        for (const std::string kind : {"F~~", "CT~", "AU~", "CM~", "MS~", "BT~", "AG~"}) {
+            std::filesystem::remove("NEW." + kind);
+        }
+    }
+}
+
 TEST_F(Compact, TakesASubfileThroughAlternativeContextsAndRefusesEveryInputAsOutput) {
     write_set("SITE", {bone("A", "BOS"), bone("B", "SUS"), bone("C", "BOS", 2)});
     std::filesystem::rename("SITE.F~~", "SITE.F~X");

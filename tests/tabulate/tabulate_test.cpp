@@ -23,10 +23,11 @@ std::vector<std::vector<std::string>> tuples_of(const std::string& dif) {
 }
 
 /// What they must be for two fields, of which number 8 is the context.
-std::vector<std::vector<std::string>> naive_count(const Bones& bones, int row_field,
-                                                  int column_field) {
-    const auto head = [](int field, int code) {
-        return code == 0 ? "\"\"" : '"' + field_codes[field][code] + '"';
+std::vector<std::vector<std::string>> naive_count(
+    const Bones& bones, int row_field, int column_field,
+    const std::array<std::vector<std::string>, 8>& codes = field_codes) {
+    const auto head = [&](int field, int code) {
+        return code == 0 ? "\"\"" : '"' + codes[field][code] + '"';
     };
     const auto row_of = [&](const Bone& bone) {
         return row_field == 8 ? std::pair(0, bone.context)
@@ -65,6 +66,44 @@ TEST_F(Tabulate, EveryRowAndColumnPairEqualsANaiveCount) {
             tabulate("", 'D', keys);
             EXPECT_EQ(tuples_of(read_printout("OUT.DIF")), naive_count(bones, row, column)) << keys;
         }
+    }
+}
+
+// Species and anatomy codes on both sides of every power of two up to the tables' sizes, and sums
+// past 16 bits in the cells and the totals of rows and columns.
+TEST_F(Tabulate, CodesPast255AndSumsPast65535CountApart) {
+    std::array<std::vector<std::string>, 8> codes = field_codes;
+    std::string species, anatomies;
+    for (int code = 6; code < 1199; ++code) {
+        codes[0].push_back("S" + std::to_string(code));
+        species += codes[0].back() + "\\Taxon\n";
+    }
+    for (int code = 8; code < 511; ++code) {
+        codes[1].push_back("A" + std::to_string(code));
+        anatomies += codes[1].back() + "\\Element\\0\\0\n";
+    }
+    std::string wide_code_file = code_file;
+    wide_code_file.insert(wide_code_file.find("| Side"), anatomies);
+    wide_code_file.insert(wide_code_file.find("| Anatomy"), species);
+    write_file("codefile.cod", wide_code_file);
+
+    Bones bones;
+    int multiplier = 1;
+    for (const int taxon : {1, 255, 256, 257, 511, 512, 1023, 1024, 1198}) {
+        for (const int element : {1, 127, 128, 255, 256, 257, 510}) {
+            multiplier = multiplier * 7 % 32768;
+            Bone next{taxon % 3 == 0 ? "PIT" : "DITCH", {}, multiplier};
+            next.codes[0] = taxon;
+            next.codes[1] = element;
+            bones.push_back(next);
+        }
+    }
+    write_set("SITE", bones);
+    for (const std::string keys : {"12", "21", "92"}) {
+        tabulate("", 'D', keys);
+        EXPECT_EQ(tuples_of(read_printout("OUT.DIF")),
+                  naive_count(bones, keys[0] - '1', keys[1] - '1', codes))
+            << keys;
     }
 }
 
