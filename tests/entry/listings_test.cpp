@@ -135,6 +135,36 @@ TEST_F(Listings, ARepeatedKeyAndAnEmptyContextTotalRightly) {
     EXPECT_EQ(listed('T'), "");
 }
 
+TEST_F(Listings, TotalsKeepCodesPast255AndSumsPast65535) {
+    write_file("codefile.cod", full_code_file);
+    const auto entry = [](int species, int anatomy, int multiplier) {
+        Bone next{"A", {}, multiplier};
+        next.codes[0] = species;
+        next.codes[1] = anatomy;
+        return next;
+    };
+    write_set("SITE",
+              {entry(1, 1, 2), entry(256, 1, 30000), entry(256, 300, 30000), entry(257, 256, 25000),
+               entry(257, 256, 25000), entry(257, 256, 25000), entry(257, 257, 1)});
+    write_file("IX.IX~", index_file({1, 2, 6, 3, 4, 5, 7}, {0, 1, 2, 3, 4, 5, 6}));
+    // Each level is indented by two more, and its dots end two columns sooner.
+    const auto total = [](int level, const std::string& label, long sum) {
+        const std::string head = level == 0   ? '\n' + repeat("-", 80) + '\n'
+                                 : level == 1 ? "\n"
+                                              : "";
+        const int end = (label.starts_with("Total Context") ? 75 : 74) - 2 * level;
+        return head + repeat(" ", 2 * level) + label +
+               dots(end - 2 * level - static_cast<int>(label.size())) + std::to_string(sum) + '\n';
+    };
+    const auto inside = [&](const std::string& anatomy, long sum) {
+        return total(1, " Total Anatomy: " + anatomy, sum) + total(2, "Total Context: A", sum);
+    };
+    EXPECT_EQ(listed('T'), total(0, " Total Species: BOS", 2) + inside("HUM", 2) +
+                               total(0, " Total Species: S256", 60000) + inside("HUM", 30000) +
+                               inside("A300", 30000) + total(0, " Total Species: S257", 75001) +
+                               inside("A256", 75000) + inside("A257", 1));
+}
+
 TEST_F(Listings, ATotalBeyond32BitsIsAnError) {
     std::vector<int> slots(65539);
     std::iota(slots.begin(), slots.end(), 0);

@@ -54,6 +54,7 @@ protected:
         for (int number = 0; std::ssize(bones) < count; ++number) {
             Bone next{bones.back().context, bones[number % 2000].codes, number % 3};
             next.codes[0] += number % 2 * 254;
+            next.codes[1] += number % 5 / 2 * 254;
             next.codes[7] += number % 3 * 100;
             bones.push_back(next);
         }

@@ -95,6 +95,40 @@ const std::array<std::vector<std::string>, 8> field_codes = {{
 
 namespace {
 
+constexpr int species_capacity = 1199;
+constexpr int anatomy_capacity = 511;
+
+std::array<std::vector<std::string>, 8> fill_codes() {
+    std::array<std::vector<std::string>, 8> codes = field_codes;
+    while (codes[0].size() < species_capacity) {
+        codes[0].push_back("S" + std::to_string(codes[0].size()));
+    }
+    while (codes[1].size() < anatomy_capacity) {
+        codes[1].push_back("A" + std::to_string(codes[1].size()));
+    }
+    return codes;
+}
+
+std::string fill_code_file() {
+    std::string species, anatomies;
+    for (std::size_t code = field_codes[0].size(); code < species_capacity; ++code) {
+        species += "S" + std::to_string(code) + "\\Taxon\n";
+    }
+    for (std::size_t code = field_codes[1].size(); code < anatomy_capacity; ++code) {
+        anatomies += "A" + std::to_string(code) + "\\Element\\0\\0\n";
+    }
+    std::string file = code_file;
+    file.insert(file.find("| Side"), anatomies);
+    return file.insert(file.find("| Anatomy"), species);
+}
+
+}  // namespace
+
+const std::string full_code_file = fill_code_file();
+const std::array<std::vector<std::string>, 8> full_field_codes = fill_codes();
+
+namespace {
+
 /// The valid bytes of a file, behind a header of zeros. Reading outside them throws.
 class ValidBytes {
 public:

@@ -21,6 +21,11 @@ using Folder = std::map<std::string, std::string>;
 extern const std::string code_file;
 extern const std::array<std::vector<std::string>, 8> field_codes;
 
+/// The code file with its species and anatomy tables as full as they may be, the codes added to
+/// them named S6 and A8 onwards, and the codes of its fields.
+extern const std::string full_code_file;
+extern const std::array<std::vector<std::string>, 8> full_field_codes;
+
 /// An entry with all that it refers to.
 struct Bone {
     using Measurements = std::vector<std::pair<int, float>>;

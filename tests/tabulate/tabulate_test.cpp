@@ -70,23 +70,9 @@ TEST_F(Tabulate, EveryRowAndColumnPairEqualsANaiveCount) {
 }
 
 // Species and anatomy codes on both sides of every power of two up to the tables' sizes, and sums
-// past 16 bits in the cells and the totals of rows and columns.
+// past 16 bits in cells and in the totals of rows and columns.
 TEST_F(Tabulate, CodesPast255AndSumsPast65535CountApart) {
-    std::array<std::vector<std::string>, 8> codes = field_codes;
-    std::string species, anatomies;
-    for (int code = 6; code < 1199; ++code) {
-        codes[0].push_back("S" + std::to_string(code));
-        species += codes[0].back() + "\\Taxon\n";
-    }
-    for (int code = 8; code < 511; ++code) {
-        codes[1].push_back("A" + std::to_string(code));
-        anatomies += codes[1].back() + "\\Element\\0\\0\n";
-    }
-    std::string wide_code_file = code_file;
-    wide_code_file.insert(wide_code_file.find("| Side"), anatomies);
-    wide_code_file.insert(wide_code_file.find("| Anatomy"), species);
-    write_file("codefile.cod", wide_code_file);
-
+    write_file("codefile.cod", full_code_file);
     Bones bones;
     int multiplier = 1;
     for (const int taxon : {1, 255, 256, 257, 511, 512, 1023, 1024, 1198}) {
@@ -95,14 +81,14 @@ TEST_F(Tabulate, CodesPast255AndSumsPast65535CountApart) {
             Bone next{taxon % 3 == 0 ? "PIT" : "DITCH", {}, multiplier};
             next.codes[0] = taxon;
             next.codes[1] = element;
-            bones.push_back(next);
+            bones.insert(bones.end(), 2, next);
         }
     }
     write_set("SITE", bones);
     for (const std::string keys : {"12", "21", "92"}) {
         tabulate("", 'D', keys);
         EXPECT_EQ(tuples_of(read_printout("OUT.DIF")),
-                  naive_count(bones, keys[0] - '1', keys[1] - '1', codes))
+                  naive_count(bones, keys[0] - '1', keys[1] - '1', full_field_codes))
             << keys;
     }
 }
