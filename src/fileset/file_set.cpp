@@ -13,6 +13,12 @@ bool holds_an_element(const AuxiliaryData& items) {
            !items.butchery.empty() || !items.dental_aging.empty();
 }
 
+// Checked before the data file is opened, since opening it to update would make it.
+const std::string& whole_set_data(const SetNames& names) {
+    require_companions(names);
+    return names.data;
+}
+
 }  // namespace
 
 /// Takes back whatever is appended during its life, unless it is told to keep it.
@@ -48,7 +54,8 @@ private:
 };
 
 FileSet::FileSet(const SetNames& names, Access access)
-    : FileSet{DataFile(names.data, access), ContextFile(names.contexts, access), names, access} {}
+    : FileSet{DataFile(whole_set_data(names), access), ContextFile(names.contexts, access), names,
+              access} {}
 
 FileSet::FileSet(DataFile open_data, ContextFile open_contexts, const SetNames& names,
                  Access access)

@@ -21,6 +21,7 @@ SetNames with_data_file_in(Directory directory, const PathTable& paths, const Se
     }
     SetNames names = set_names(paths.file(Directory::data, set.name));
     names.data = set_names(paths.file(directory, set.name), set.designator).data;
+    require_companions(names);
     return names;
 }
 
@@ -32,6 +33,17 @@ std::array<std::string, 7> SetNames::all() const {
 
 bool SetNames::includes(std::string_view name) const {
     return std::ranges::any_of(all(), [&](const std::string& own) { return same_file(own, name); });
+}
+
+void require_companions(const SetNames& names) {
+    if (!file_exists(names.data)) {
+        return;  // A new set, or none: as the program makes of it.
+    }
+    for (const std::string& companion : names.all()) {
+        if (!file_exists(companion)) {
+            throw CannotOpen(companion, "the set's data file is there, but not this file");
+        }
+    }
 }
 
 SetNames set_names(const std::string& typed_name, std::string_view designator) {

@@ -35,11 +35,15 @@ struct SetNames {
     bool includes(std::string_view name) const;
 };
 
+/// Ends the program, before any file of the set is opened, when its data file is there but a
+/// companion is not: opening would make that one empty, and the entries would lose their data.
+void require_companions(const SetNames& names);
+
 /// The files of a set whose name was typed with its drive and path.
 SetNames set_names(const std::string& typed_name, std::string_view designator = "~");
 
 /// The set's own files in the directories of the path table. A subfile has only a data file of
-/// its own, in the subfile directory.
+/// its own, in the subfile directory. A set that lacks a companion ends the program.
 SetNames set_names(const PathTable& paths, const SetChoice& set);
 
 /// The same for the readers of the tabulation chain, which find subfile "$" in the work directory.
