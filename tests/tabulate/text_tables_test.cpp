@@ -1,3 +1,5 @@
+#include <sstream>
+
 #include "tabulate/tabulation.h"
 
 namespace faunarc::test {
@@ -111,6 +113,30 @@ TEST_F(TextTables, StatisticsHoldForManyCloseValuesAndForNegativeOnes) {
                          "MINIMUM                       9000.25  -5.00 \n"
                          "MAXIMUM                       9000.75  -3.00 \n"
                          "CASES                          60000  60000 \n"));
+}
+
+// Codes that differ only past their low byte are groups of their own, in the order of the index.
+TEST_F(TextTables, GroupsByCodesPast255) {
+    write_file("codefile.cod", full_code_file);
+    const auto entry = [](int species, int anatomy, float value) {
+        Bone next = bone("A", "").measured({{0, value}});
+        next.codes[0] = species;
+        next.codes[1] = anatomy;
+        return next;
+    };
+    write_set("SITE", {entry(257, 1, 2), entry(1, 1, 1), entry(257, 257, 3), entry(257, 1, 4)});
+    const std::string text = text_of("$m");
+    // A group's heading stands above the names of its measurements.
+    std::vector<std::string> groups;
+    std::istringstream lines(text);
+    for (std::string line, previous; std::getline(lines, line); previous = line) {
+        if (line.starts_with("  ") && line.find_first_not_of(' ') == line.find("GL")) {
+            groups.push_back(previous);
+        }
+    }
+    EXPECT_EQ(groups,
+              (std::vector<std::string>{"Cattle  Humerus", "Taxon  Humerus", "Taxon  Element"}));
+    EXPECT_TRUE(contains(text, "\nMEAN                            3.00 \n"));
 }
 
 TEST_F(TextTables, Butchery) {
