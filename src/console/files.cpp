@@ -22,16 +22,6 @@ platform::FreeSpace free_space(std::string_view directory) {
     }
 }
 
-// The new name is on the disk before anything that relies on it follows.
-void rename_file(const std::string& from, const std::string& to) {
-    try {
-        machine().disk.rename(host_path(from), host_path(to));
-        machine().disk.sync_directory(host_path(to).parent_path());
-    } catch (const std::system_error& error) {
-        throw FileError(to, error.code().message());
-    }
-}
-
 }  // namespace
 
 std::string in_directory(std::string_view directory, std::string_view file_name) {
@@ -50,13 +40,9 @@ void copy_stream(Stream& in, Stream& out) {
 
 void copy_file(const std::string& source_name, const std::string& destination_name) {
     Stream source = open_or_exit(source_name, OpenMode::read);
-    const std::string draft_name = destination_name + "$";
-    WorkFile draft(draft_name);
-    draft.stream().set_label(destination_name);
-    copy_stream(source, draft.stream());
-    draft.stream().sync();
-    draft.stream().close();
-    rename_file(draft_name, destination_name);
+    Stream copy = open_or_exit(destination_name, OpenMode::replace);
+    copy_stream(source, copy);
+    copy.close();
 }
 
 void remove_file(const std::string& name) {

@@ -13,6 +13,7 @@ using platform::file_exists;
 using platform::file_size;
 using platform::is_absolute;
 using platform::same_file;
+using platform::same_place;
 
 /// The name of a file in a directory, unless the name is absolute.
 std::string in_directory(std::string_view directory, std::string_view file_name);

@@ -13,7 +13,7 @@ Printout Printout::to_printer() {
 }
 
 Printout Printout::to_file(const std::string& name) {
-    return Printout(open_or_exit(name, OpenMode::create));
+    return Printout(open_or_exit(name, OpenMode::replace));
 }
 
 void Printout::write(std::string_view text) {

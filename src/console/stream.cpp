@@ -129,6 +129,11 @@ void Stream::sync() {
     changed_since_sync_ = false;
 }
 
+void Stream::take_name() {
+    flush();
+    checked([&] { file_.take_name(); });
+}
+
 void Stream::close() {
     flush();
     if (changed_since_sync_) {

@@ -43,7 +43,11 @@ public:
     /// Returns once everything written is on the disk.
     void sync();
 
-    /// Syncs first, if anything was written, so that a closed file is on the disk.
+    /// Puts a file opened to replace another in that one's place, whole and on the disk.
+    void take_name();
+
+    /// Syncs first, if anything was written, so that a closed file is on the disk. A replacement
+    /// takes its name then; one that is destroyed unclosed leaves the old file.
     void close();
 
 private:

@@ -1,5 +1,6 @@
 #include "fileset/config.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "console/files.h"
@@ -14,12 +15,17 @@ constexpr std::size_t options_offset = path_count * path_size + 1;
 
 /// All that comes before the option words: the file's own bytes as far as it reaches, and the
 /// defaults from there on.
-std::string read_paths(Stream& stream) {
+std::string default_paths() {
     std::string bytes;
     for (int slot = 0; slot < path_count; ++slot) {
         bytes += default_path;
     }
     bytes.resize(options_offset, '\0');
+    return bytes;
+}
+
+std::string read_paths(Stream& stream) {
+    std::string bytes = default_paths();
     stream.read(std::as_writable_bytes(std::span(bytes)));
     return bytes;
 }
@@ -62,17 +68,27 @@ PathTable read_path_config() {
     return read_config().paths;
 }
 
+// A new or short file gets the paths that it already reads as, and no hole in their place; what
+// follows the option words is kept.
 void save_options(const Options& options, std::string_view file_name) {
-    Stream stream = open_or_exit(std::string(file_name), OpenMode::update);
-    // A new or short file gets the paths that it already reads as, and no hole in their place.
+    std::vector<std::byte> old_bytes;
+    if (std::optional<Stream> old = try_open(std::string(file_name), OpenMode::read)) {
+        old_bytes.resize(static_cast<std::size_t>(old->size()));
+        old->read(old_bytes);
+    }
+    std::string paths = default_paths();
+    copy_bytes(std::as_writable_bytes(std::span(paths)),
+               Bytes(old_bytes).first(std::min(old_bytes.size(), paths.size())));
     std::vector<std::byte> bytes;
-    append_bytes(bytes, bytes_of(read_paths(stream)));
+    append_bytes(bytes, bytes_of(paths));
     for (const std::int16_t word : options.words) {
         append_number<2>(bytes, word);
     }
-    stream.seek(0);
+    if (old_bytes.size() > bytes.size()) {
+        append_bytes(bytes, Bytes(old_bytes).subspan(bytes.size()));
+    }
+    Stream stream = open_or_exit(std::string(file_name), OpenMode::replace);
     stream.write(bytes);
-    stream.sync();
     stream.close();
 }
 

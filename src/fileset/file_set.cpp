@@ -1,6 +1,7 @@
 #include "fileset/file_set.h"
 
 #include <algorithm>
+#include <span>
 #include <utility>
 
 #include "console/errors.h"
@@ -67,22 +68,18 @@ FileSet::FileSet(DataFile open_data, ContextFile open_contexts, const SetNames& 
       butchery(names.butchery, access),
       dental_aging(names.dental_aging, access) {}
 
-// The data file goes first here, so that old entries never refer to emptied companions.
-FileSet::FileSet(std::array<Stream, 7> streams)
-    : data(SetFile::start_afresh(std::move(streams[0]))),
-      contexts(SetFile::start_afresh(std::move(streams[1]))),
-      auxiliary(SetFile::start_afresh(std::move(streams[2]))),
-      comments(SetFile::start_afresh(std::move(streams[3]))),
-      measurements(SetFile::start_afresh(std::move(streams[4]))),
-      butchery(SetFile::start_afresh(std::move(streams[5]))),
-      dental_aging(SetFile::start_afresh(std::move(streams[6]))) {}
+FileSet::FileSet(const SetNames& names, Replacing /*tag*/)
+    : data(SetFile::replacing(names.data)),
+      contexts(SetFile::replacing(names.contexts)),
+      auxiliary(SetFile::replacing(names.auxiliary)),
+      comments(SetFile::replacing(names.comments)),
+      measurements(SetFile::replacing(names.measurements)),
+      butchery(SetFile::replacing(names.butchery)),
+      dental_aging(SetFile::replacing(names.dental_aging)),
+      replacing_(true) {}
 
 FileSet FileSet::create(const SetNames& names) {
-    // All seven are locked before any is emptied.
-    const auto lock = [](const std::string& name) { return open_or_exit(name, OpenMode::update); };
-    return FileSet({lock(names.data), lock(names.contexts), lock(names.auxiliary),
-                    lock(names.comments), lock(names.measurements), lock(names.butchery),
-                    lock(names.dental_aging)});
+    return {names, Replacing{}};
 }
 
 std::optional<DecodedEntry> FileSet::read_entry(EntryNumber number) {
@@ -238,8 +235,25 @@ void FileSet::update_headers() {
 }
 
 void FileSet::close_with_headers() {
-    update_headers();
+    if (std::exchange(replacing_, false)) {
+        take_names();
+    } else {
+        update_headers();
+    }
     close();
+}
+
+// Every file is whole on the disk first. The data file, still "****", takes its name first: from
+// then on every program refuses the set as unfinished, until its header comes after the other six
+// have their names. So a power cut leaves the old set, that unfinished one, or the new set.
+void FileSet::take_names() {
+    const std::array<SetFile*, 7> files = in_commit_order();
+    const std::span companions = std::span(files).first(6);
+    std::ranges::for_each(companions, &SetFile::update_header);
+    data.file().sync();
+    data.file().take_name();
+    std::ranges::for_each(companions, &SetFile::take_name);
+    data.file().update_header();
 }
 
 void FileSet::close() {

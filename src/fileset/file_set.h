@@ -40,7 +40,8 @@ public:
     FileSet(const SetNames& names, Access access);
     FileSet(DataFile open_data, ContextFile open_contexts, const SetNames& names, Access access);
 
-    /// A new, empty set, in place of any of these names. It reads as damaged until it is closed.
+    /// A new, empty set that replaces any of these names when it is closed with its headers.
+    /// Until then the old files stay as they were, locked against others.
     static FileSet create(const SetNames& names);
 
     /// The entry with its context, or nothing when it is deleted.
@@ -94,7 +95,11 @@ public:
 private:
     class Attempt;
 
-    explicit FileSet(std::array<Stream, 7> streams);
+    struct Replacing {};
+    FileSet(const SetNames& names, Replacing);
+
+    /// Gives a new set its names, in the order that never leaves a mix that reads as a set.
+    void take_names();
 
     /// The data file comes last: once its header moves, its entries may refer to the others.
     std::array<SetFile*, 7> in_commit_order();
@@ -109,6 +114,7 @@ private:
 
     RecordNumber context_filed_last_ = 0;
     std::vector<std::pair<char, DataFile>> other_data_;  // By their designators.
+    bool replacing_ = false;
 };
 
 /// Opens the chosen set with its own contexts, saying so under the banner.

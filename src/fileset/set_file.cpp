@@ -1,5 +1,6 @@
 #include "fileset/set_file.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <limits>
@@ -14,6 +15,10 @@ using Header = std::array<std::byte, SetFile::header_size>;
 
 constexpr Offset largest_end = std::numeric_limits<std::int32_t>::max();
 
+// The header of a file that is being written. Nothing may read past it, salvage included: the
+// bytes behind it may belong to a set that is half put in place.
+constexpr std::string_view unfinished = "****";
+
 }  // namespace
 
 SetFile::SetFile(std::string name, Access access, Offset record_size)
@@ -24,18 +29,19 @@ SetFile::SetFile(std::string name, Access access, Offset record_size)
 SetFile::SetFile(Stream stream, Offset end)
     : name_(stream.name()), file_(std::move(stream)), end_(end) {}
 
-SetFile SetFile::start_afresh(Stream stream) {
-    const bool held_anything = stream.size() != 0;
-    stream.make_empty();
-    stream.write("****");
-    // An old header that survived a power cut would make the new bytes look valid.
-    held_anything ? stream.sync() : stream.flush();
+SetFile SetFile::replacing(const std::string& name) {
+    Stream stream = open_or_exit(name, OpenMode::replace);
+    stream.write(unfinished);
+    stream.flush();
     return SetFile(std::move(stream), header_size);
 }
 
 Offset SetFile::seek_logical_end(Access access, Offset record_size) {
     Header header{};
     const bool whole = cached_read(header, file_) == header.size();
+    if (whole && std::ranges::equal(header, bytes_of(unfinished))) {
+        report_damage("it was never finished");
+    }
     committed_end_ = whole ? static_cast<std::int32_t>(load_number<header_size>(header)) : 0;
     if (committed_end_ == 0) {
         return header_size;  // New, or left by a first run that never closed it.

@@ -22,8 +22,9 @@ public:
     /// Opens a file of records of the size, and ends the program if its header is damaged.
     SetFile(std::string name, Access access, Offset record_size = 1);
 
-    /// Empties a file that is open for update. It reads as damaged until its header is written.
-    static SetFile start_afresh(Stream stream);
+    /// A new file that replaces the one of its name when it is closed. It reads as unfinished
+    /// until its header is written.
+    static SetFile replacing(const std::string& name);
 
     /// Ends the program because of what the file holds.
     [[noreturn]] void report_damage(std::string_view reason) const;
@@ -59,7 +60,10 @@ public:
 
     void close_with_header();
 
-    /// Closes without committing.
+    /// Puts a replacement in the place of the old file, with what it holds so far.
+    void take_name() { stream().take_name(); }
+
+    /// Closes without committing; a replacement still takes its name.
     void close();
 
 private:

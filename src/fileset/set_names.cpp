@@ -32,7 +32,7 @@ std::array<std::string, 7> SetNames::all() const {
 }
 
 bool SetNames::includes(std::string_view name) const {
-    return std::ranges::any_of(all(), [&](const std::string& own) { return same_file(own, name); });
+    return std::ranges::any_of(all(), [&](const std::string& own) { return same_place(own, name); });
 }
 
 void require_companions(const SetNames& names) {

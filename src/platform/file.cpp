@@ -42,14 +42,42 @@ void lock(int descriptor) {
 
 }  // namespace
 
-File::File(std::string_view name, OpenMode mode)
-    : path_(host_path(name)), descriptor_(checked(::open(path_.c_str(), open_flags(mode), 0666))) {
+File::File(std::string_view name, OpenMode mode) : path_(host_path(name)) {
     try {
+        if (mode == OpenMode::replace) {
+            lock_replaced_file();
+        }
+        descriptor_ = checked(::open(path_.c_str(), open_flags(mode), 0666));
         prepare(mode);
     } catch (...) {
-        ::close(descriptor_);
+        abandon();
+        if (descriptor_ >= 0) {
+            ::close(descriptor_);
+        }
         throw;
     }
+}
+
+// The new file lies beside the old one, so that the rename stays on one file system. A device or
+// a pipe in the old one's place takes the output as it comes: it has nothing to lose.
+void File::lock_replaced_file() {
+    const int old = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    if (old < 0 && errno != ENOENT) {
+        throw_system_error();
+    }
+    if (old >= 0) {
+        replaced_descriptor_ = old;
+        if (!S_ISREG(status_of(old).st_mode)) {
+            ::close(std::exchange(replaced_descriptor_, -1));
+            return;
+        }
+        lock(old);
+        if (std::filesystem::is_symlink(path_)) {
+            path_ = std::filesystem::canonical(path_);  // The link stays; what it leads to changes.
+        }
+    }
+    replaced_path_ = path_;
+    path_ += "$";
 }
 
 File::File(File&& other) noexcept {
@@ -58,6 +86,8 @@ File::File(File&& other) noexcept {
 
 File& File::operator=(File&& other) noexcept {
     std::swap(path_, other.path_);
+    std::swap(replaced_path_, other.replaced_path_);
+    std::swap(replaced_descriptor_, other.replaced_descriptor_);
     std::swap(descriptor_, other.descriptor_);
     std::swap(regular_, other.regular_);
     std::swap(sequential_, other.sequential_);
@@ -66,8 +96,22 @@ File& File::operator=(File&& other) noexcept {
 }
 
 File::~File() {
+    abandon();
     if (descriptor_ >= 0) {
         ::close(descriptor_);
+    }
+}
+
+void File::abandon() noexcept {
+    if (!replaced_path_.empty() && descriptor_ >= 0) {
+        try {
+            machine().disk.remove(path_);
+        } catch (const std::exception&) {
+            // Under its temporary name it harms nobody, and the next replacement empties it.
+        }
+    }
+    if (replaced_descriptor_ >= 0) {
+        ::close(std::exchange(replaced_descriptor_, -1));
     }
 }
 
@@ -84,9 +128,10 @@ void File::prepare(OpenMode mode) {
     checked(::fcntl(descriptor_, F_SETFL, open_flags(mode) & ~O_NONBLOCK));
     if (regular_) {
         lock(descriptor_);
-        name_on_disk_ = status.st_size != 0;
+        // A temporary name need not last: the rename that replaces it is synced.
+        name_on_disk_ = status.st_size != 0 || !replaced_path_.empty();
     }
-    if (mode == OpenMode::create) {
+    if (mode == OpenMode::create || mode == OpenMode::replace) {
         make_empty();
     }
 }
@@ -139,7 +184,23 @@ void File::sync() {
     }
 }
 
+// The new file is whole on the disk before it takes the name, and the name is on the disk before
+// anything that relies on it follows.
+void File::take_name() {
+    if (replaced_path_.empty()) {
+        return;
+    }
+    machine().disk.sync(*this);
+    machine().disk.rename(path_, replaced_path_);
+    path_ = std::exchange(replaced_path_, {});
+    if (replaced_descriptor_ >= 0) {
+        ::close(std::exchange(replaced_descriptor_, -1));
+    }
+    machine().disk.sync_directory(path_.parent_path());
+}
+
 void File::close() {
+    take_name();
     if (descriptor_ >= 0) {
         machine().disk.close(std::exchange(descriptor_, -1));
     }

@@ -15,8 +15,12 @@ using Offset = std::int64_t;
 enum class OpenMode {
     read,
     update,  ///< Read and write; created when missing, never emptied.
-    create,  ///< Read and write; created, or emptied.
+    create,  ///< Read and write; created, or emptied. For work files, which nobody keeps.
     append,  ///< Write at the end only; created when missing.
+    /// Read and write a new file that takes the name only when it is closed. Until then it lies
+    /// beside the old file under a temporary name, and the old one stays as it was, locked against
+    /// others; a file that is destroyed unclosed is removed, and the old one is kept.
+    replace,
 };
 
 }  // namespace faunarc
@@ -48,12 +52,21 @@ public:
     /// Returns once all that was written, and the name of a new file, is on the disk.
     void sync();
 
+    /// Puts a replacement in the place of the old file: synced, renamed over it, and the folder
+    /// synced. Nothing for any other file.
+    void take_name();
+
+    /// A replacement takes its name first.
     void close();
 
 private:
     void prepare(OpenMode mode);
+    void lock_replaced_file();
+    void abandon() noexcept;
 
     std::filesystem::path path_;
+    std::filesystem::path replaced_path_;  // Empty unless this replaces a file, until it does.
+    int replaced_descriptor_ = -1;         // Holds the old file's lock meanwhile.
     int descriptor_ = -1;
     bool regular_ = false;
     bool sequential_ = false;

@@ -59,6 +59,17 @@ bool same_file(std::string_view one_name, std::string_view other_name) {
     return fs::equivalent(host_path(one_name), host_path(other_name), error);
 }
 
+// A file that a run is still to write is not there yet, but its name is already taken.
+bool same_place(std::string_view one_name, std::string_view other_name) {
+    const fs::path one = host_path(one_name);
+    const fs::path other = host_path(other_name);
+    std::error_code error;
+    if (fs::exists(one, error) || fs::exists(other, error)) {
+        return fs::equivalent(one, other, error);
+    }
+    return fs::weakly_canonical(one, error) == fs::weakly_canonical(other, error) && !error;
+}
+
 bool file_exists(std::string_view name) {
     std::error_code error;
     return fs::exists(host_path(name), error);

@@ -18,6 +18,9 @@ bool is_absolute(std::string_view name);
 /// Whether both names lead to one existing file, by whatever paths or links.
 bool same_file(std::string_view one_name, std::string_view other_name);
 
+/// The same, or both lead to one place where there is no file yet.
+bool same_place(std::string_view one_name, std::string_view other_name);
+
 bool file_exists(std::string_view name);
 
 /// The length of the named file, 0 when there is none.

@@ -58,7 +58,7 @@ void copy_entries(DataFile& input, const std::string& output_name, const CopyScr
     draw_box(screen.box, Style::bright);
     put_label({8, screen.box.left + 2, Style::blinking, screen.title});
 
-    DataFile output(SetFile::start_afresh(open_or_exit(output_name, OpenMode::update)));
+    DataFile output(SetFile::replacing(output_name));
     Offset shown = -1;
     for (EntryReader reader(input); !reader.at_end();) {
         if (const Offset percent = percent_before(reader.next_number(), input.file().end());
@@ -70,9 +70,9 @@ void copy_entries(DataFile& input, const std::string& output_name, const CopyScr
             output.append(entry);
         }
     }
+    input.file().report_if_cut_short();  // A subfile of a cut data file must not take the name.
     output.file().close_with_header();
     fresh_screen();
-    input.file().report_if_cut_short();
 }
 
 void announce_completion() {

@@ -42,7 +42,7 @@ Output open_output_file(const PathTable& paths, OutputFormat format) {
     const std::string name = paths.file(Directory::output, ask_name_or_quit(banner, {name_labels}));
     switch (format) {
     case OutputFormat::worksheet:
-        return Worksheet(open_or_exit(name + ".WKS", OpenMode::create));
+        return Worksheet(open_or_exit(name + ".WKS", OpenMode::replace));
     case OutputFormat::dif:
         return DifFile(Printout::to_file(name + ".DIF"));
     default:

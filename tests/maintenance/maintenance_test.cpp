@@ -22,6 +22,22 @@ Bones operator+(Bones first, const Bones& second) {
     return first;
 }
 
+/// The names of the files that differ between the two folders.
+std::string changed_files(const Folder& before, const Folder& after) {
+    std::string names;
+    for (const auto& [name, bytes] : after) {
+        if (!before.contains(name) || before.at(name) != bytes) {
+            names += name + " ";
+        }
+    }
+    for (const auto& [name, bytes] : before) {
+        if (!after.contains(name)) {
+            names += "-" + name + " ";
+        }
+    }
+    return names;
+}
+
 class Maintenance : public Sandbox {
 protected:
     Maintenance() { write_set("SITE", bones); }
@@ -192,7 +208,7 @@ TEST_F(Combine, TakesAnAbsolutePathInAnyCaseAndRefusesItsOutputAsAnInput) {
     EXPECT_EQ(read_set("ALL"), live(bones));
 }
 
-TEST_F(Combine, AFailedRunLeavesANewSetUnreadableAndAnAppendedOneAsItWas) {
+TEST_F(Combine, AFailedRunLeavesTheSetAsItWasWhetherItAppendsOrOverwrites) {
     Bones contexts;
     for (int number = 0; number < 1100; ++number) {
         contexts.push_back(bone(std::to_string(number), "BOS"));
@@ -207,14 +223,15 @@ TEST_F(Combine, AFailedRunLeavesANewSetUnreadableAndAnAppendedOneAsItWas) {
         {"site,,,broken,,,", " File error on BROKEN.MS~"},
         {"site,,,missing,,,", "Cannot open MISSING.F~~"},
     };
+    write_set("ALL", small_assemblage());
+    const Folder before = read_folder();
     for (const auto& [inputs, message] : cases) {
-        write_set("ALL", small_assemblage());
         EXPECT_TRUE(failed_with(run("combine", "all,A" + inputs + ","), message));
         EXPECT_EQ(read_set("ALL"), small_assemblage());
+        restore_folder(before);
         EXPECT_TRUE(failed_with(run("combine", "all,O" + inputs + ","), message));
-        EXPECT_TRUE(read_file("ALL.F~~").starts_with("****"));
+        EXPECT_EQ(changed_files(before, read_folder()), "") << inputs;
     }
-    EXPECT_TRUE(failed_with(run("combine", "all,Asite,,,,"), " File error on ALL.F~~"));
 }
 
 }  // namespace

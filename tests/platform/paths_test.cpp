@@ -30,6 +30,9 @@ TEST_F(Paths, TellOneFileByItselfAndNotByItsName) {
     EXPECT_TRUE(platform::same_file("B:\\ONE", "link"));
     EXPECT_FALSE(platform::same_file("one", "other"));
     EXPECT_FALSE(platform::same_file("missing", "missing"));
+    EXPECT_TRUE(platform::same_place("MISSING", "B:\\MISSING"));
+    EXPECT_TRUE(platform::same_place("link", "ONE"));
+    EXPECT_FALSE(platform::same_place("missing", "one"));
 }
 
 }  // namespace

@@ -95,6 +95,11 @@ std::array<int, 7> tabulation_order(const std::string& command) {
 }  // namespace
 
 JobTest::JobTest() {
+    write_job_folder();
+    start = read_folder();
+}
+
+void write_job_folder() {
     ::setenv("KVRSED", "printf Typed. >", 1);
     write_options({{4, 2}});
     write_set("SITE", small_assemblage());
@@ -109,7 +114,6 @@ JobTest::JobTest() {
         {"CODES.CR~", "|1\\SUS\r\nBOS\\OVIS\r\n|8\\G\r\nB\r\n"},
         {"CONTEXTS.CR~", "ROMAN\r\n2\r\nA\r\nE\r\nPIT\r\nPIT\r\n"},
     });
-    start = read_folder();
 }
 
 testing::AssertionResult JobTest::inputs_unchanged(const Folder& before,

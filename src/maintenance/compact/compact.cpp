@@ -105,12 +105,12 @@ void copy_merged(FileSet& input, const Index& index, FileSet& output) {
 void run_compaction(const PathTable& paths) {
     InputSet input = open_input_file_set();
     const ContextRanks ranks(input.files.contexts, paths);
-    Stream index_file = open_temporary_index(paths, Directory::index, OpenMode::create);
+    Stream index_file = open_temporary_index(paths, Directory::index, OpenMode::replace);
     const Index index =
         sort_merge_entries({input.files.data, input.files.contexts, &ranks}, compaction_keys);
-    write_index(index, index_file);
 
     FileSet output = open_compacted_file_set(input.choice);
+    write_index(index, index_file);  // Only once the last question is answered.
     copy_merged(input.files, index, output);
     output.close_with_headers();
 }

@@ -44,7 +44,7 @@ CodeRange parse_range(std::string_view line, const CodeTable& table, const TextF
 
 void write_criteria_file(const std::string& name, const Criteria& criteria,
                          const CodeTables& codes) {
-    Stream stream = open_or_exit(name, OpenMode::create);
+    Stream stream = open_or_exit(name, OpenMode::replace);
     for (const auto& [field, new_code, replaced] : criteria) {
         write_text(
             '|' + format_int(number_of(field) + 1) + '\\' + codes[field].code(new_code) + '\n',

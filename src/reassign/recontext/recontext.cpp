@@ -36,9 +36,9 @@ struct Reassigned {
     void apply(const Criterion& criterion) { apply_context_criterion(criterion, original, copy); }
 
     void finish() {
+        original.file().report_if_cut_short();  // Before the copy of a cut file takes the name.
         copy.file().close_with_header();
         fresh_screen();
-        original.file().report_if_cut_short();
     }
 
     ContextFile original;
@@ -65,7 +65,7 @@ NamedContexts open_new_contexts(const PathTable& paths, const std::string& origi
         // A set's own context file is not an alternative one, whichever set it belongs to.
         const bool is_a_sets_own = file_exists(set_names(name_with_path).data);
         if (name != original_name && !same_file(file, original_file) && !is_a_sets_own) {
-            return {name, ContextFile(SetFile::start_afresh(open_or_exit(file, OpenMode::update)))};
+            return {name, ContextFile(SetFile::replacing(file))};
         }
         refuse_filespec({12, 25}, "    BAD FILESPEC             ");
     }
@@ -82,7 +82,7 @@ Reassigned copy_context_file(const PathTable& paths) {
 }
 
 void create_criteria_file(const PathTable& paths) {
-    Stream file = open_or_exit(ask_criteria_file(banner, paths).file_name, OpenMode::create);
+    Stream file = open_or_exit(ask_criteria_file(banner, paths).file_name, OpenMode::replace);
     enter_context_criteria([&](const Criterion& typed) { write_context_criterion(typed, file); });
     file.sync();
     file.close();

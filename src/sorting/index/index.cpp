@@ -32,7 +32,7 @@ void build_index(const PathTable& paths, const SetChoice& set) {
     open_alternative_context(contexts, paths, set);
     const ContextRanks ranks(contexts, paths);
 
-    NamedIndex index_file = open_index_file(banner, paths, OpenMode::create);
+    NamedIndex index_file = open_index_file(banner, paths, OpenMode::replace);
     show_status_line(set, index_file.name);
     const Hierarchy hierarchy = choose_sort_keys();
     write_index(sort_merge_entries({data, contexts, &ranks}, hierarchy), index_file.stream);
