@@ -22,9 +22,13 @@ std::string read_field(Position field, int width, int max_length, Style style) {
 }  // namespace
 
 std::string ask_name(const Banner& banner, const NamePrompt& prompt) {
-    constexpr int longest_name = 30;
     show_banner(banner);
     draw_box({6, 15, prompt.last_row, 65}, Style::normal);
+    return ask_name_again(prompt);
+}
+
+std::string ask_name_again(const NamePrompt& prompt) {
+    constexpr int longest_name = 30;
     put_labels(prompt.labels);
     return read_field({prompt.field_row, 25}, prompt.field_width, longest_name, Style::field);
 }

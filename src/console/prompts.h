@@ -27,6 +27,9 @@ constexpr Label extension_appended{10, 17, Style::normal,
 /// The name typed, in upper case; empty when the user gave none.
 std::string ask_name(const Banner& banner, const NamePrompt& prompt);
 
+/// Asks again in the box of ask_name, whatever else stays on the screen around it.
+std::string ask_name_again(const NamePrompt& prompt);
+
 /// The same, but no name ends the program.
 std::string ask_name_or_quit(const Banner& banner, const NamePrompt& prompt);
 

@@ -6,12 +6,13 @@
 #include "console/files.h"
 
 namespace faunarc {
-namespace {
 
 bool has_name_part(std::string_view name) {
     name.remove_prefix(std::min(name.find_last_of("/\\:") + 1, name.size()));
     return name.find_first_not_of(' ') != std::string_view::npos;
 }
+
+namespace {
 
 // Without a name part the set's files would be hidden ones, such as ".F~~", which no list shows.
 SetNames with_data_file_in(Directory directory, const PathTable& paths, const SetChoice& set) {
@@ -32,7 +33,8 @@ std::array<std::string, 7> SetNames::all() const {
 }
 
 bool SetNames::includes(std::string_view name) const {
-    return std::ranges::any_of(all(), [&](const std::string& own) { return same_place(own, name); });
+    return std::ranges::any_of(all(),
+                               [&](const std::string& own) { return same_place(own, name); });
 }
 
 void require_companions(const SetNames& names) {

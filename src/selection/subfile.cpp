@@ -70,9 +70,9 @@ void copy_entries(DataFile& input, const std::string& output_name, const CopyScr
             output.append(entry);
         }
     }
-    input.file().report_if_cut_short();  // A subfile of a cut data file must not take the name.
     output.file().close_with_header();
     fresh_screen();
+    input.file().report_if_cut_short();
 }
 
 void announce_completion() {

@@ -167,6 +167,17 @@ TEST_F(Compact, TakesASubfileThroughAlternativeContextsAndRefusesEveryInputAsOut
     expect_still_there(before);
 }
 
+TEST_F(Compact, RefusesAnOutputNameWithoutAFilePart) {
+    std::filesystem::create_directory("OUT");
+    const Outcome outcome = run("compact", "site,,,out/,out\\,out/new,");
+    EXPECT_TRUE(finished(outcome));
+    EXPECT_TRUE(outcome.paused_at("BAD FILESPEC"));
+    EXPECT_EQ(outcome.bells, 12);
+    EXPECT_EQ(census(read_set("OUT/NEW").value()), census(bones));
+    EXPECT_FALSE(exists("OUT/.F~~"));
+    EXPECT_FALSE(exists(".F~~"));
+}
+
 TEST_F(Combine, KeepsTheLiveEntriesOfEveryInputInOrder) {
     const Bones other = random_bones(random, 400);
     write_set("Other", other);
@@ -206,6 +217,38 @@ TEST_F(Combine, TakesAnAbsolutePathInAnyCaseAndRefusesItsOutputAsAnInput) {
     EXPECT_TRUE(finished(outcome));
     EXPECT_EQ(outcome.bells, 12);
     EXPECT_EQ(read_set("ALL"), live(bones));
+}
+
+TEST_F(Combine, AsksAboutAnOutputOfWhichAnyFileHoldsData) {
+    const std::string contexts = read_file("SITE.CT~");
+    for (const std::string companion : {"PHASE.CT~", "PHASE.MS~"}) {
+        write_file(companion, contexts);
+        write_file("PHASE.F~~", "");
+        const Folder before = read_folder();
+        const Outcome outcome = run("combine", "phase,{Look}{Esc}");
+        EXPECT_TRUE(finished(outcome));
+        EXPECT_TRUE(outcome.looks.at(0).shows("This file is open, and contains 0       records."));
+        EXPECT_EQ(changed_files(before, read_folder()), "");
+        std::filesystem::remove(companion);
+    }
+}
+
+// Banner and boxes stay while the name is asked again, and the output is untouched meanwhile.
+TEST_F(Combine, AnInputRefusedAsTheOutputIsAskedAgainWithTheOutputUntouched) {
+    const Folder before = read_folder();
+    const Outcome outcome = run("combine", "site,Osite,{Look}");
+    EXPECT_EQ(outcome.status, 3);
+    const Shot& asked_again = outcome.looks.at(0);
+    EXPECT_TRUE(asked_again.shows("FAUNARC: COMBINE FILES"));
+    EXPECT_TRUE(asked_again.shows("INPUT file to be added."));
+    EXPECT_TRUE(asked_again.shows("single-character subfile designator."));
+    EXPECT_EQ(changed_files(before, read_folder()), "");
+
+    const Outcome no_name = run("combine", "out/,new,site,,,,");
+    EXPECT_TRUE(finished(no_name));
+    EXPECT_TRUE(no_name.paused_at("BAD FILESPEC"));
+    EXPECT_EQ(read_set("NEW"), live(bones));
+    EXPECT_FALSE(exists("OUT/.F~~"));
 }
 
 TEST_F(Combine, AFailedRunLeavesTheSetAsItWasWhetherItAppendsOrOverwrites) {

@@ -131,6 +131,19 @@ TEST_F(Selection, NoSubfileIsTouchedByAMistypedOrACircularRun) {
     EXPECT_EQ(read_folder(), before);
 }
 
+TEST_F(Selection, ASubfileThatCannotBeMadeLeavesTheOldOneAsItWas) {
+    std::filesystem::copy("SITE.F~~", "SITE.F~A");
+    write_file("STALE.CT~", context_file({"ONLY ONE"}));
+    const Folder before = read_folder();
+    EXPECT_TRUE(failed_with(run("subselect -1SITE -3STALE", "A," + no_ranges), "STALE.CT~"));
+    EXPECT_EQ(read_folder(), before);
+
+    std::filesystem::resize_file("SITE.CT~", 70);
+    const Folder cut = read_folder();
+    EXPECT_TRUE(failed_with(run("subselect -1SITE", "A," + no_ranges), "SITE.CT~"));
+    EXPECT_EQ(read_folder(), cut);
+}
+
 TEST_F(Selection, TheWholeEntriesOfACutOffFileAreSavedAndTheDamageIsStillReported) {
     std::filesystem::resize_file("SITE.F~~", 4 + 14 * 100 + 9);
     bones.resize(100);

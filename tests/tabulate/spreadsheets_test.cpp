@@ -142,14 +142,17 @@ TEST_F(Spreadsheets, ADifFileWithoutLiveEntriesIsComplete) {
     EXPECT_EQ(spreadsheet_cells("OUT.DIF"), "|TOTAL\n");
 }
 
-TEST_F(Spreadsheets, ATablePastTheLastRowIsAnError) {
+TEST_F(Spreadsheets, ATablePastTheLastRowIsAnErrorAndLeavesTheOldWorksheet) {
     Bones groups(9400, bone("A", ""));
     for (int number = 0; number < std::ssize(groups); ++number) {
         groups[number].codes[0] = number;
     }
     write_set("SITE", groups);
     run("tabsort #nSITE $n", "");
+    write_file("OUT.WKS", "An older worksheet.");
+    const Folder before = read_folder();
     EXPECT_TRUE(failed_with(run("tabulate #nSITE $n", "FLout, "), "row 65535"));
+    EXPECT_EQ(read_folder(), before);
 }
 
 TEST_F(Spreadsheets, ATableWiderThanTheFormatIsRefusedBeforeItsCells) {

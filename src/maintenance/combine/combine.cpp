@@ -1,5 +1,7 @@
 #include "maintenance/combine/combine.h"
 
+#include <algorithm>
+
 #include "console/errors.h"
 #include "console/files.h"
 #include "console/format.h"
@@ -53,8 +55,14 @@ bool ask_to_append(Offset data_file_size) {
     return key == key_for('A');
 }
 
+// Any of the seven files may hold what the user would miss, not only the data file.
+bool holds_anything(const SetNames& names) {
+    return std::ranges::any_of(names.all(),
+                               [](const std::string& name) { return file_size(name) != 0; });
+}
+
 FileSet open_combined_output(const SetNames& names) {
-    if (const Offset size = file_size(names.data); size == 0 || !ask_to_append(size)) {
+    if (!holds_anything(names) || !ask_to_append(file_size(names.data))) {
         return FileSet::create(names);
     }
     FileSet output(names, Access::update);
@@ -69,8 +77,9 @@ void refuse_name() {
 
 /// Nothing when the user ends the list.
 std::optional<InputSet> open_input_to_add(const SetNames& output) {
-    for (;;) {
-        SetChoice choice{ask_name(banner, {input_name_labels})};
+    for (bool refused = false;; refused = true) {
+        SetChoice choice{refused ? ask_name_again({input_name_labels})
+                                 : ask_name(banner, {input_name_labels})};
         if (choice.name.empty()) {
             return std::nullopt;
         }
@@ -127,9 +136,22 @@ void add_live_entries(FileSet& input, FileSet& output) {
     output.flush();
 }
 
+std::string ask_output_name() {
+    const NamePrompt prompt{.labels = output_name_labels, .last_row = 15, .field_row = 14};
+    for (std::string name = ask_name_or_quit(banner, prompt);; name = ask_name_again(prompt)) {
+        if (name.empty()) {
+            throw UserQuit();
+        }
+        if (has_name_part(name)) {
+            return name;
+        }
+        refuse_filespec({14, 25}, "    BAD FILESPEC    ");
+        delay(3);
+    }
+}
+
 void run_combine() {
-    const std::string output_name =
-        ask_name_or_quit(banner, {.labels = output_name_labels, .last_row = 15, .field_row = 14});
+    const std::string output_name = ask_output_name();
     const SetNames output_names = set_names(output_name);
     FileSet output = open_combined_output(output_names);
     output.data.file().set_label(output_name);

@@ -36,9 +36,9 @@ struct Reassigned {
     void apply(const Criterion& criterion) { apply_context_criterion(criterion, original, copy); }
 
     void finish() {
-        original.file().report_if_cut_short();  // Before the copy of a cut file takes the name.
         copy.file().close_with_header();
         fresh_screen();
+        original.file().report_if_cut_short();
     }
 
     ContextFile original;
