@@ -26,7 +26,8 @@ protected:
         }
         const std::optional<Bones> found = read_set(folder, *job.set);
         const std::string data_name = job.set->name + ".F~" + job.set->designator;
-        const bool unfinished = folder.contains(data_name) && folder.at(data_name).starts_with("****");
+        const bool unfinished =
+            folder.contains(data_name) && folder.at(data_name).starts_with("****");
         const bool sound = found == read_set(start, *job.set) || found == read_set(end, *job.set) ||
                            (!found && unfinished) ||
                            (found && std::ranges::count(job.stages, *found) > 0) ||
