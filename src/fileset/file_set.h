@@ -96,7 +96,7 @@ private:
     class Attempt;
 
     struct Replacing {};
-    FileSet(const SetNames    FileSet(const SetNames& names, Replacing); names, Replacing tag);
+    FileSet(const SetNames& names, Replacing tag);
 
     /// Gives a new set its names, in the order that never leaves a mix that reads as a set.
     void take_names();
