@@ -95,11 +95,11 @@ std::array<int, 7> tabulation_order(const std::string& command) {
 }  // namespace
 
 JobTest::JobTest() {
-    write_job_folder();
+    write_job_folder(job.command);
     start = read_folder();
 }
 
-void write_job_folder() {
+void write_job_folder(const std::string& command) {
     ::setenv("KVRSED", "printf Typed. >", 1);
     write_options({{4, 2}});
     write_set("SITE", small_assemblage());
@@ -109,7 +109,7 @@ void write_job_folder() {
         {"ALT.CT~", context_file({"LATE", "EARLY", "LATE"})},
         // In the order of ALT's contexts, which the listings and totals use.
         {"IX.IX~", index_file({6, 1, 2, 3, 4, 5, 7}, {3, 2, 0, 4, 1})},
-        {"TMP~~~~~.IX~", index_file(tabulation_order(job.command), {3, 0, 4, 1, 2})},
+        {"TMP~~~~~.IX~", index_file(tabulation_order(command), {3, 0, 4, 1, 2})},
         {"pick", "1\\Z\n|\nBOS\\SUS\n|\n"},
         {"CODES.CR~", "|1\\SUS\r\nBOS\\OVIS\r\n|8\\G\r\nB\r\n"},
         {"CONTEXTS.CR~", "ROMAN\r\n2\r\nA\r\nE\r\nPIT\r\nPIT\r\n"},

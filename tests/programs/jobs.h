@@ -31,8 +31,8 @@ inline void PrintTo(const Job& job, std::ostream* out) {
 /// Every way in which the programs write.
 std::vector<Job> all_jobs();
 
-/// Writes, in the current folder, a file of every kind, so that each job can run there.
-void write_job_folder();
+/// Writes, in the current folder, a file of every kind, so that a job of the command can run there.
+void write_job_folder(const std::string& command);
 
 /// A folder with a file of every kind, in which each job can run.
 class JobTest : public Sandbox, public testing::WithParamInterface<Job> {

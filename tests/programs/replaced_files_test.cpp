@@ -60,7 +60,7 @@ const Replacing replacing_runs[] = {
 class ReplacedFiles : public Sandbox, public testing::WithParamInterface<Replacing> {
 protected:
     ReplacedFiles() {
-        write_job_folder();
+        write_job_folder(job.command);
         for (const std::string& output : job.outputs) {
             if (!output.ends_with('.') && !exists(output)) {
                 write_file(output, "Old output.\r\n");
@@ -142,8 +142,9 @@ TEST_P(ReplacedFiles, AFailedWriteAtAnyStepKeepsTheOldFilesAndIsReported) {
         std::size_t step_number = 0;
         disk.allows = [&](const DiskStep& /*step*/) { return step_number++ != failing; };
         const Outcome outcome = run(job.command, job.script);
-        if (steps[failing].kind == DiskStep::remove) {
-            // A work file that cannot be removed does no harm.
+        if (steps[failing].kind == DiskStep::remove ||
+            steps[failing].kind == DiskStep::sync_directory) {
+            // A work file that cannot be removed does no harm, nor a folder that cannot be synced.
             EXPECT_TRUE(outputs_as_before() || outputs_as_in(end));
             continue;
         }
