@@ -115,7 +115,8 @@ TEST_F(TextTables, StatisticsHoldForManyCloseValuesAndForNegativeOnes) {
                          "CASES                          60000  60000 \n"));
 }
 
-// Codes that differ only past their low byte are groups of their own, in the order of the index.
+// Codes that differ only past their low byte are groups of their own, in the order of the index,
+// and teeth are columns of their own.
 TEST_F(TextTables, GroupsByCodesPast255) {
     write_file("codefile.cod", full_code_file);
     const auto entry = [](int species, int anatomy, float value) {
@@ -124,7 +125,9 @@ TEST_F(TextTables, GroupsByCodesPast255) {
         next.codes[1] = anatomy;
         return next;
     };
-    write_set("SITE", {entry(257, 1, 2), entry(1, 1, 1), entry(257, 257, 3), entry(257, 1, 4)});
+    write_set("SITE", {entry(257, 1, 2), entry(1, 1, 1).aged({{lm1, 1}, {lm1 + 256, 0}}),
+                       entry(257, 257, 3), entry(257, 1, 4)});
+    EXPECT_TRUE(contains(text_of("$d"), "LM1   A261 \nA                             12      0"));
     const std::string text = text_of("$m");
     // A group's heading stands above the names of its measurements.
     std::vector<std::string> groups;
