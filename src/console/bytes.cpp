@@ -1,6 +1,7 @@
 #include "console/bytes.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace faunarc {
 
@@ -8,8 +9,11 @@ void zero_fill(WritableBytes bytes) {
     std::ranges::fill(bytes, std::byte{0});
 }
 
+// Every entry that is written or read through a buffer passes here, a few bytes at a time.
 void copy_bytes(WritableBytes destination, Bytes source) {
-    std::ranges::copy(source, destination.begin());
+    if (!source.empty()) {
+        std::memmove(destination.first(source.size()).data(), source.data(), source.size());
+    }
 }
 
 int compare_bytes(Bytes one, Bytes other) {

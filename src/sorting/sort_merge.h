@@ -2,11 +2,14 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <numeric>
 #include <span>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 namespace faunarc {
@@ -27,6 +30,13 @@ public:
 
     unsigned byte(std::size_t place) const { return words_[place / 4] >> shift_of(place) & 0xFF; }
 
+    /// A key that comes after all others or, if it equals one, is ranked after it.
+    static KeyRecord beyond_all() {
+        KeyRecord record;
+        record.words_.fill(~std::uint32_t{0});
+        return record;
+    }
+
     /// Whether this key comes before the other, or is equal and wins the tie. Without a branch,
     /// since which of two records comes first is as unforeseeable as the data.
     bool precedes(const KeyRecord& other, bool wins_a_tie) const {
@@ -38,6 +48,16 @@ public:
                                                 (std::uint64_t{other.words_[word]} << 1 | 1));
         }
         return before != 0;
+    }
+
+    /// Exchanges the two keys when told to, without a branch.
+    void exchange_if(bool exchange, KeyRecord& other) {
+        const std::uint32_t mask = 0U - (exchange ? 1U : 0U);
+        for (std::size_t word = 0; word < words_.size(); ++word) {
+            const std::uint32_t difference = (words_[word] ^ other.words_[word]) & mask;
+            words_[word] ^= difference;
+            other.words_[word] ^= difference;
+        }
     }
 
 private:
@@ -70,7 +90,7 @@ struct Record {
 /// count, so one reading of the batch counts them all.
 template <typename Key>
 void sort_batch(std::span<Record<Key>> batch, std::vector<Record<Key>>& spare) {
-    std::vector<std::array<std::uint32_t, 256>> starts(Key::size);
+    std::array<std::array<std::uint32_t, 256>, Key::size> starts{};
     for (const Record<Key>& record : batch) {
         for (std::size_t place = 0; place < Key::size; ++place) {
             ++starts[place][record.key.byte(place)];
@@ -94,56 +114,105 @@ void sort_batch(std::span<Record<Key>> batch, std::vector<Record<Key>>& spare) {
     }
 }
 
+/// Sorts each run by itself, several at a time where the processor has the cores. Every helper
+/// has its spare room before it starts, so that nothing it does can fail.
+template <typename Key>
+void sort_runs(std::span<Record<Key>> records, std::span<const std::size_t> run_ends) {
+    constexpr unsigned most_helpers = 3;
+    const std::size_t runs = run_ends.size();
+    const std::size_t workers = std::min<std::size_t>(
+        runs, 1 + std::min(std::max(std::thread::hardware_concurrency(), 1U) - 1, most_helpers));
+    std::atomic<std::size_t> next_run = 0;
+    const auto sort_some = [&](std::vector<Record<Key>>* spare) {
+        for (std::size_t run = next_run++; run < runs; run = next_run++) {
+            const std::size_t start = run == 0 ? 0 : run_ends[run - 1];
+            sort_batch(records.subspan(start, run_ends[run] - start), *spare);
+        }
+    };
+
+    std::vector<std::vector<Record<Key>>> spares(workers,
+                                                 std::vector<Record<Key>>(run_ends.front()));
+    std::vector<std::thread> helpers;
+    try {
+        for (std::size_t worker = 1; worker < workers; ++worker) {
+            helpers.emplace_back(sort_some, &spares[worker]);
+        }
+    } catch (const std::system_error&) {
+        // With fewer helpers, then: the runs go to whoever is free.
+    }
+    sort_some(spares.data());
+    for (std::thread& helper : helpers) {
+        helper.join();
+    }
+}
+
 /// The numbers of sorted runs that lie one after another, merged in one go: a later run comes
 /// first among equal keys. A tree of losers finds each next record in a comparison per level.
 template <typename Key>
 std::vector<std::uint32_t> merge_runs(std::span<const Record<Key>> records,
                                       std::span<const std::size_t> run_ends) {
-    struct Run {
-        const Record<Key>* next;
-        const Record<Key>* end;
-    };
+    if (records.empty()) {
+        return {};
+    }
     const std::size_t runs = run_ends.size();
-    std::vector<Run> heads;
+    std::vector<const Record<Key>*> heads;
     for (std::size_t start = 0; const std::size_t end : run_ends) {
-        heads.push_back({records.data() + start, records.data() + end});
+        heads.push_back(records.data() + start);
         start = end;
     }
-    // Whether the head of the first run comes before that of the second; an empty run never does.
-    const auto beats = [&](std::size_t first, std::size_t second) {
-        const Run& one = heads[first];
-        const Run& other = heads[second];
-        if (one.next == one.end || other.next == other.end) {
-            return other.next == other.end && one.next != one.end;
+
+    // The key at the head of a run, and the run counted from 1: a later run wins a tie. A run
+    // that is done plays beyond all keys as run 0, and wins nothing.
+    struct Contender {
+        Key key;
+        std::size_t run;
+
+        bool beats(const Contender& other) const {
+            return key.precedes(other.key, run > other.run);
         }
-        return one.next->key.precedes(other.next->key, first > second);
+
+        void exchange_if(bool exchange, Contender& other) {
+            key.exchange_if(exchange, other.key);
+            const std::size_t difference =
+                (run ^ other.run) & (std::size_t{0} - (exchange ? 1 : 0));
+            run ^= difference;
+            other.run ^= difference;
+        }
+    };
+    // The runs are read in turns, too many at once for the processor to see where each goes, so
+    // each asks for its records some way ahead.
+    constexpr std::size_t records_ahead = 32;
+    const auto head_of = [&](std::size_t run) {
+        const std::size_t next = heads[run] - records.data();
+        __builtin_prefetch(&records[std::min(next + records_ahead, records.size() - 1)]);
+        return next == run_ends[run] ? Contender{Key::beyond_all(), 0}
+                                     : Contender{heads[run]->key, run + 1};
     };
 
-    // Node 0 holds the winner, the others the loser of the match there; runs are the leaves.
-    constexpr std::size_t vacant = SIZE_MAX;
-    std::vector<std::size_t> tree(runs, vacant);
-    const auto play_upwards = [&](std::size_t run, bool filling) {
-        for (std::size_t node = (run + runs) / 2; node > 0; node /= 2) {
-            if (filling && tree[node] == vacant) {
-                tree[node] = run;
-                return;
-            }
-            const std::size_t held = tree[node];
-            const bool held_wins = beats(held, run);
-            tree[node] = held_wins ? run : held;
-            run = held_wins ? held : run;
-        }
-        tree[0] = run;
-    };
+    // Node 0 holds the winner, the others the loser of the match there; runs are the leaves. The
+    // matches are played without a branch, with the contender that goes on up kept at hand: which
+    // one wins is as unforeseeable as the data.
+    std::vector<Contender> tree(runs);
+    std::vector<bool> held(runs);
     for (std::size_t run = 0; run < runs; ++run) {
-        play_upwards(run, true);
+        Contender contender = head_of(run);
+        std::size_t node = (run + runs) / 2;
+        for (; node > 0 && held[node]; node /= 2) {
+            tree[node].exchange_if(tree[node].beats(contender), contender);
+        }
+        tree[node] = contender;
+        held[node] = true;
     }
 
     std::vector<std::uint32_t> order(records.size());
     for (std::uint32_t& number : order) {
-        const std::size_t winner = tree[0];
-        number = heads[winner].next++->number;
-        play_upwards(winner, false);
+        const std::size_t winner = tree[0].run - 1;
+        number = heads[winner]++->number;
+        Contender contender = head_of(winner);
+        for (std::size_t node = (winner + runs) / 2; node > 0; node /= 2) {
+            tree[node].exchange_if(tree[node].beats(contender), contender);
+        }
+        tree[0] = contender;
     }
     return order;
 }
@@ -159,7 +228,6 @@ std::vector<std::uint32_t> sort_merge(std::size_t count, std::size_t batch_capac
 
     std::vector<Record> records(count);
     std::vector<std::size_t> run_ends;
-    std::vector<Record> spare;
     std::uint32_t number = 0;
 
     const int passes = passes_needed(count, batch_capacity);
@@ -168,13 +236,12 @@ std::vector<std::uint32_t> sort_merge(std::size_t count, std::size_t batch_capac
         const std::span batch = std::span(records).subspan(
             number, std::min<std::size_t>(batch_capacity, count - number));
         std::ranges::generate(batch, [&] { return Record{next_key(), number++}; });
-        sort_merge_detail::sort_batch(batch, spare);
         run_ends.push_back(number);
         if (pass > 1) {
             progress(SortPhase::merging, pass);
         }
     }
-    spare = {};
+    sort_merge_detail::sort_runs<decltype(next_key())>(records, run_ends);
     return sort_merge_detail::merge_runs<decltype(next_key())>(records, run_ends);
 }
 
