@@ -153,10 +153,13 @@ Stream open_or_exit(const std::string& name, OpenMode mode) {
 
 std::optional<Stream> try_open(const std::string& name, OpenMode mode) {
     try {
-        return open_or_exit(name, mode);
-    } catch (const CannotOpen&) {
-        return std::nullopt;
+        return Stream(platform::File(name, mode), name);
+    } catch (const std::system_error& error) {
+        if (error.code() == std::errc::no_such_file_or_directory) {
+            return std::nullopt;
+        }
     }
+    return open_or_exit(name, mode);  // Says why it cannot be opened.
 }
 
 void check_file_error(Stream& stream) {

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <string>
 #include <utility>
 
 #include "platform/machine.h"
@@ -14,17 +15,32 @@
 namespace faunarc::platform {
 namespace {
 
-// A writer does not wait at the open: a pipe that nobody reads is a printer that is not there.
+// Nothing waits at the open: a pipe that nobody writes is no file, and one that nobody reads is
+// a printer that is not there.
 int open_flags(OpenMode mode) {
     constexpr int always = O_CLOEXEC | O_NOCTTY;
     switch (mode) {
     case OpenMode::read:
-        return always | O_RDONLY;
+        return always | O_RDONLY | O_NONBLOCK;
     case OpenMode::append:
         return always | O_WRONLY | O_CREAT | O_APPEND | O_NONBLOCK;
     default:
         return always | O_RDWR | O_CREAT | O_NONBLOCK;
     }
+}
+
+/// Why a pipe, a device or a socket will not do where a file is expected.
+class FileKind : public std::error_category {
+public:
+    const char* name() const noexcept override { return "file kind"; }
+    std::string message(int /*condition*/) const override {
+        return "Not a file but a pipe or a device";
+    }
+};
+
+std::error_code not_a_file() {
+    static const FileKind kind;
+    return {1, kind};
 }
 
 struct stat status_of(int descriptor) {
@@ -121,6 +137,10 @@ void File::prepare(OpenMode mode) {
         throw std::system_error(std::make_error_code(std::errc::is_a_directory));
     }
     regular_ = S_ISREG(status.st_mode);
+    // Only the printer, which is appended to, may be a device or a pipe.
+    if (!regular_ && mode != OpenMode::append) {
+        throw std::system_error(not_a_file());
+    }
     sequential_ = !regular_ || mode == OpenMode::append;
     if (mode == OpenMode::read) {
         return;

@@ -27,7 +27,8 @@ enum class OpenMode {
 
 namespace faunarc::platform {
 
-/// An open host file, device or pipe, without buffering. Failures throw std::system_error.
+/// An open host file, without buffering. Failures throw std::system_error. Only a file opened to
+/// append may be a device or a pipe; anything else but a regular file is refused at once.
 class File {
 public:
     File(std::string_view name, OpenMode mode);

@@ -50,7 +50,7 @@ TEST_F(OptionsScreen, PathsAndStrangeWordsAreSavedAsTheyWere) {
 
 TEST_F(OptionsScreen, AFailedSaveIsSaidAndTheOptionsStillHold) {
     write_set("SITE", {bone("A", "BOS")});
-    std::filesystem::create_directory("CONFIG.CF~");
+    disk.allows = [](const DiskStep& step) { return step.file != "CONFIG.CF~"; };
     const Outcome outcome = run("entry -1SITE -2~", "O7,RS{Look}");
     EXPECT_TRUE(outcome.paused_at("options not saved"));
     EXPECT_TRUE(outcome.looks.at(0).shows("Cattle,"));

@@ -1,3 +1,5 @@
+#include <sys/stat.h>
+
 #include <algorithm>
 
 #include "programs/jobs.h"
@@ -34,6 +36,30 @@ TEST_P(WholeSets, ASetWithoutOneOfItsCompanionsIsRefusedAndNoneIsMade) {
             return folder;
         };
         EXPECT_EQ(of_site(read_folder()), of_site(before)) << extension;
+    }
+}
+
+TEST_P(WholeSets, WhatIsNoFileIsRefusedWithoutWaiting) {
+    const std::string names[] = {"CONFIG.CF~",   "codefile.cod", "SITE.F~~",  "SITE.CT~",
+                                 "SITE.MS~",     "SITE.F~A",     "ALT.CT~",   "IX.IX~",
+                                 "TMP~~~~~.IX~", "pick",         "CODES.CR~", "CONTEXTS.CR~"};
+    for (const bool pipe : {false, true}) {
+        for (const std::string& name : names) {
+            restore_folder(start);
+            std::filesystem::remove(name);
+            if (pipe) {
+                ASSERT_EQ(::mkfifo(name.c_str(), 0600), 0);
+            } else {
+                std::filesystem::create_directory(name);
+            }
+            const Outcome outcome = run(job.command, job.script);
+            // Every program but combine reads the configuration, so none may go on without it.
+            const bool configured = !job.command.starts_with("combine");
+            if (outcome.status != 0 || (name == "CONFIG.CF~" && configured)) {
+                EXPECT_TRUE(failed_with(outcome, "Cannot open ")) << name << (pipe ? " pipe" : "");
+                EXPECT_TRUE(contains(outcome.complaint, name));
+            }
+        }
     }
 }
 
