@@ -1,21 +1,27 @@
 #include "console/text_file.h"
 
 #include <algorithm>
+#include <iterator>
+#include <string>
 #include <utility>
 
 #include "console/errors.h"
 
 namespace faunarc {
 
-std::string read_text(Stream& stream) {
+std::string read_text(Stream& stream, std::size_t most) {
     constexpr char control_z = '\x1A';
     std::string text;
     std::string block(65536, '\0');
     while (const std::size_t count = stream.read(std::as_writable_bytes(std::span(block)))) {
-        text.append(block, 0, count);
+        std::string_view bytes = std::string_view(block).substr(0, count);
+        const std::size_t end = bytes.find(control_z);
+        std::ranges::remove_copy(bytes.substr(0, end), std::back_inserter(text), '\r');
+        if (end != std::string_view::npos || text.size() > most) {
+            break;
+        }
     }
-    text.resize(std::min(text.find(control_z), text.size()));
-    std::erase(text, '\r');
+    text.resize(std::min(text.size(), most + 1));
     return text;
 }
 
@@ -28,9 +34,13 @@ void write_text(std::string_view text, Stream& stream) {
     stream.write(text);
 }
 
-TextFile::TextFile(std::string name) : name_(std::move(name)) {
+TextFile::TextFile(std::string name, std::size_t most_bytes) : name_(std::move(name)) {
     Stream stream = open_or_exit(name_, OpenMode::read);
-    text_ = read_text(stream);
+    text_ = read_text(stream, most_bytes);
+    if (text_.size() > most_bytes) {
+        throw LimitReached("Limit reached: " + name_ + " can hold at most " +
+                           std::to_string(most_bytes) + " bytes.");
+    }
 }
 
 std::optional<std::string_view> TextFile::read_line() {

@@ -15,6 +15,12 @@ constexpr std::size_t most_nibble_codes = 16;
 constexpr std::size_t most_measurement_codes = 51;
 constexpr std::size_t most_byte_codes = 255;
 
+// Every section full, each line of the longest with its CR LF, and each section's end line.
+constexpr std::size_t most_code_file_bytes =
+    (most_species + most_anatomies + 5 * most_nibble_codes + 3 * most_measurement_codes +
+     5 * most_byte_codes + 18) *
+    (longest_line + 2);
+
 std::string own_code_file(const PathTable& paths, const std::string& set_name) {
     return paths.file(Directory::data, set_name + ".COD");
 }
@@ -38,7 +44,8 @@ CodeTable read_code_section(TextFile& file, std::size_t most_codes) {
 CodeTables load_code_file(const std::string& set_name, const PathTable& paths) {
     // An own code file that cannot be read is an error: the master may number the codes otherwise.
     const std::string own = own_code_file(paths, set_name);
-    TextFile file(file_exists(own) ? own : paths.file(Directory::code, "codefile.cod"));
+    TextFile file(file_exists(own) ? own : paths.file(Directory::code, "codefile.cod"),
+                  most_code_file_bytes);
 
     CodeTables tables;
     tables.fields[Field::species] = read_code_section(file, most_species);

@@ -22,7 +22,7 @@ std::optional<std::string> enter_comment(const PathTable& paths) {
     if (!scratch) {
         return std::nullopt;
     }
-    std::string comment = read_text(*scratch);
+    std::string comment = read_text(*scratch, longest_comment);
     check_comment_length(comment);
     discard_file(name);
     return comment;

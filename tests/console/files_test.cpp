@@ -113,15 +113,17 @@ TEST_F(Files, AFullDeviceIsAFileError) {
     EXPECT_EQ(outcome.bells, 10);
 }
 
-TEST_F(Files, TextIsReadInWholeLinesUpToControlZ) {
+TEST_F(Files, TextIsReadInWholeLinesUpToControlZAndNoFurtherThanItsFormatAllows) {
     write_file("text", "one\r\n\n" + repeat("x", 300) + "\nlast\x1Ahidden\n");
     std::vector<std::string> lines;
     run([&] {
-        for (TextFile file("text"); const auto line = file.read_line();) {
+        for (TextFile file("text", 310); const auto line = file.read_line();) {
             lines.emplace_back(*line);
         }
     });
     EXPECT_EQ(lines, (std::vector<std::string>{"one", "", repeat("x", 300), "last"}));
+    EXPECT_TRUE(failed_with(run([] { TextFile("text", 309); }),
+                            "Limit reached: text can hold at most 309 bytes."));
 }
 
 }  // namespace

@@ -3,12 +3,11 @@
 namespace faunarc::recode {
 
 bool is_full(const Criteria& criteria) {
-    constexpr std::size_t most_entries = 1499;
     std::size_t entries = 0;
     for (const Criterion& criterion : criteria) {
         entries += 1 + criterion.replaced.size();
     }
-    return entries >= most_entries;
+    return entries >= most_criteria_lines;
 }
 
 void apply_criteria(const Criteria& criteria, Codes& codes) {

@@ -16,7 +16,8 @@ struct Criterion {
 
 using Criteria = std::vector<Criterion>;
 
-/// New codes and ranges together may number 1499.
+/// New codes and ranges together may number 1499, as may the lines of a criterion file.
+constexpr std::size_t most_criteria_lines = 1499;
 bool is_full(const Criteria& criteria);
 
 /// Applies the criteria in order, each to the codes that those before it have left.

@@ -59,7 +59,9 @@ void write_criteria_file(const std::string& name, const Criteria& criteria,
 
 Criteria read_criteria_file(const std::string& name, const CodeTables& codes) {
     Criteria criteria;
-    for (TextFile file(name); !file.is_used_up();) {
+    // The most lines, each of a range of two of the longest codes with its CR LF, and the last.
+    constexpr std::size_t most_bytes = (most_criteria_lines + 1) * (2 * longest_code_limit + 3);
+    for (TextFile file(name, most_bytes); !file.is_used_up();) {
         const std::string_view line = file.read_line().value();
         if (is_full(criteria)) {
             file.refuse("a criterion file holds at most 1499 lines");

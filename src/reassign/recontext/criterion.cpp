@@ -6,6 +6,11 @@
 namespace faunarc::recontext {
 namespace {
 
+// A criterion for each context record that a set can hold, each with its full count of ranges,
+// every line of the longest with its CR LF.
+constexpr std::size_t most_criterion_file_bytes =
+    most_contexts * (2 + 2 * most_criterion_ranges) * (longest_context + 2);
+
 std::string read_item(TextFile& file) {
     const std::optional<std::string_view> line = file.read_line();
     if (!line) {
@@ -54,7 +59,7 @@ void write_context_criterion(const Criterion& criterion, Stream& file) {
 
 std::vector<Criterion> read_context_criteria(const std::string& file_name) {
     std::vector<Criterion> criteria;
-    for (TextFile file(file_name); !file.is_used_up();) {
+    for (TextFile file(file_name, most_criterion_file_bytes); !file.is_used_up();) {
         criteria.push_back(read_context_criterion(file));
     }
     return criteria;

@@ -7,6 +7,11 @@
 namespace faunarc::tabselect {
 namespace {
 
+// Nine full sections with their end lines, every line of the longest that is read as one with
+// its CR LF: contexts first, then the eight code fields.
+constexpr std::size_t most_selection_file_bytes =
+    (most_ranges + 1) * ((2 * longest_context + 3) + 8 * (2 * longest_code_limit + 3));
+
 std::vector<RangeText> read_section(TextFile& file, std::size_t longest_limit) {
     std::vector<RangeText> ranges;
     for (auto line = file.read_line(); line && !line->starts_with('|'); line = file.read_line()) {
@@ -45,7 +50,7 @@ std::vector<CodeRange> read_code_criteria(TextFile& file, const CodeTable& table
 }  // namespace
 
 RangeSelection read_selection_file(const std::string& name, const CodeTables& codes) {
-    TextFile file(name);
+    TextFile file(name, most_selection_file_bytes);
     put_text_at(7, 1, "Selection File " + name);
     put_text_at(8, 1, "Criteria:");
     set_cursor(9, 1);
