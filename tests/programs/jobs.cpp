@@ -60,6 +60,7 @@ std::vector<Job> all_jobs() {
         {"Compact", "compact", "site,,,old,", {"OLD."}, "OLD", {}, true},
         {"CombineNew", "combine", "new,site,,alt,old,,,,", {"NEW."}, "NEW", {}, true},
         {"CombineAppend", "combine", "old,Asite,,,site,a,,,", {"OLD."}, "OLD"},
+        {"CombineOverwrite", "combine", "old,Osite,,,,", {"OLD."}, "OLD"},
         {"Dif", "tabulate #nSITE", "FDout, ", {"OUT."}},
         {"Options",
          "entry",
