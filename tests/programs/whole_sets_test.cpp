@@ -29,13 +29,7 @@ TEST_P(WholeSets, ASetWithoutOneOfItsCompanionsIsRefusedAndNoneIsMade) {
         const Outcome outcome = run(job.command, job.script);
         EXPECT_TRUE(failed_with(outcome, "SITE." + extension)) << extension;
         EXPECT_TRUE(outcome.complaint.starts_with("Cannot open ")) << outcome.complaint;
-        // What outputs a refusal may leave is the rule for replaced files; here the set counts.
-        const auto of_site = [](Folder folder) {
-            std::erase_if(folder,
-                          [](const auto& file) { return !file.first.starts_with("SITE."); });
-            return folder;
-        };
-        EXPECT_EQ(of_site(read_folder()), of_site(before)) << extension;
+        EXPECT_EQ(read_folder(), before) << extension;
     }
 }
 

@@ -164,6 +164,7 @@ TEST_F(Spreadsheets, ATableWiderThanTheFormatIsRefusedBeforeItsCells) {
         }
         write_set("SITE", bones);
         ASSERT_TRUE(finished(run("tabsort #nSITE", "21,")));
+        const Folder before = read_folder();
         const Outcome outcome = run("tabulate #nSITE", "FLout, ");
         if (species == 253) {
             EXPECT_TRUE(finished(outcome));
@@ -173,6 +174,7 @@ TEST_F(Spreadsheets, ATableWiderThanTheFormatIsRefusedBeforeItsCells) {
             EXPECT_TRUE(failed_with(
                 outcome, "Limit reached: a worksheet ends at row 65535 and column 256."));
             EXPECT_FALSE(outcome.last_screen.shows("Created"));
+            EXPECT_EQ(read_folder(), before);
         }
     }
 }
