@@ -9,7 +9,7 @@
 namespace faunarc {
 
 Printout Printout::to_printer() {
-    return Printout(open_or_exit("prn", OpenMode::append));
+    return Printout(open_or_exit("prn", OpenMode::append), true);
 }
 
 Printout Printout::to_file(const std::string& name) {
@@ -24,13 +24,20 @@ void Printout::write(std::string_view text) {
     }
 }
 
+// A file takes its name whole and synced when it is closed; the printer, which is appended to, is
+// synced whenever it is called complete.
 void Printout::flush() {
-    if (stream_) {
+    if (stream_ && is_printer_) {
+        stream_->sync();
+    } else if (stream_) {
         check_file_error(*stream_);
     }
 }
 
 void Printout::close() {
+    if (stream_ && is_printer_) {
+        stream_->sync();
+    }
     if (stream_) {
         stream_->close();
     }

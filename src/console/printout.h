@@ -25,9 +25,11 @@ public:
     void close();
 
 private:
-    explicit Printout(std::optional<Stream> stream) : stream_(std::move(stream)) {}
+    explicit Printout(std::optional<Stream> stream, bool is_printer = false)
+        : stream_(std::move(stream)), is_printer_(is_printer) {}
 
     std::optional<Stream> stream_;
+    bool is_printer_;
 };
 
 void out_putc(char character, Printout& out);

@@ -104,7 +104,6 @@ void Stream::write(Bytes bytes) {
 
 void Stream::write_through(Offset position, Bytes bytes) {
     blocks_.clear();
-    changed_since_sync_ = true;
     checked([&] { file_.write(position, bytes); });
 }
 
@@ -112,7 +111,6 @@ void Stream::make_empty() {
     drop_unwritten();
     blocks_.clear();
     position_ = 0;
-    changed_since_sync_ = true;
     checked([&] { file_.make_empty(); });
 }
 
@@ -126,7 +124,6 @@ void Stream::flush() {
 void Stream::sync() {
     flush();
     checked([&] { file_.sync(); });
-    changed_since_sync_ = false;
 }
 
 void Stream::take_name() {
@@ -136,9 +133,6 @@ void Stream::take_name() {
 
 void Stream::close() {
     flush();
-    if (changed_since_sync_) {
-        sync();
-    }
     checked([&] { file_.close(); });
 }
 

@@ -69,7 +69,6 @@ private:
     std::vector<std::byte> unwritten_;
     std::size_t unwritten_size_ = 0;
     Offset unwritten_position_ = 0;
-    bool changed_since_sync_ = false;
 };
 
 /// Opens a file, or ends the program with "Cannot open" and its name.

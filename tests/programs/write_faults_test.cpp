@@ -35,9 +35,8 @@ protected:
         return testing::AssertionResult(sound) << "the set reads " << testing::PrintToString(found);
     }
 
-    /// After a power cut, besides, each other output is as before the run or as after it, marked
-    /// unfinished, or missing or empty when it is new. A new code file, though, is never found
-    /// empty: the next run would take it for the set's codes.
+    /// After a power cut, besides, each other output is whole, as before the run or as after it.
+    /// Only the printer, which takes its lines as they come, may be found empty when it is new.
     testing::AssertionResult is_sound_after_power_cut(const Folder& folder) const {
         if (testing::AssertionResult sound = is_sound(folder); !sound) {
             return sound;
@@ -47,10 +46,9 @@ protected:
         };
         for (const auto& [name, bytes] : end) {
             const std::optional<std::string> found = as_in(folder, name);
-            const bool is_new = !start.contains(name);
-            const bool may_be_empty = is_new && !name.ends_with(".COD");
+            const bool new_printer = name == "prn" && !start.contains(name);
             if (is_set_file(name) || found == bytes || found == as_in(start, name) ||
-                (found && found->starts_with("****")) || (may_be_empty && found == "")) {
+                (new_printer && found == "")) {
                 continue;
             }
             return testing::AssertionFailure()
@@ -118,12 +116,21 @@ TEST_P(WriteFaults, StoppingDeadAtAnyStepLeavesTheSetSound) {
         ++step_number;
         return true;
     };
-    // What the user has been shown done is done: a set that reads is the set that a power cut
-    // leaves.
+    // What the user has been shown done is done, once the program waits for a key: a set that
+    // reads is the set that a power cut leaves, and an output that reads as it will at the end is
+    // on the disk.
     at_each_key = [&] {
+        const Folder kept = disk.power_cut();
         if (const std::optional<Bones> written = job.set ? read_set(*job.set) : std::nullopt) {
-            EXPECT_EQ(read_set(disk.power_cut(), *job.set), written)
+            EXPECT_EQ(read_set(kept, *job.set), written)
                 << "not on the disk at step " << step_number;
+        }
+        const Folder written = read_folder();
+        for (const auto& [name, bytes] : end) {
+            const bool finished = written.contains(name) && written.at(name) == bytes &&
+                                  !(start.contains(name) && start.at(name) == bytes);
+            EXPECT_TRUE(!finished || (kept.contains(name) && kept.at(name) == bytes))
+                << name << " is not on the disk at step " << step_number;
         }
     };
     EXPECT_TRUE(finished(run(job.command, job.script)));
