@@ -3,6 +3,7 @@
 #include <fstream>
 
 #include "console/cached_file.h"
+#include "console/errors.h"
 #include "console/text_file.h"
 #include "support/sandbox.h"
 
@@ -101,6 +102,60 @@ TEST_F(Files, ASecondWriterIsTurnedAwayBeforeAnythingChanges) {
     EXPECT_TRUE(failed_with(outcome, "Cannot open FILE\n  (another program is writing it)"));
     EXPECT_TRUE(outcome.paused_at("Cannot open FILE"));
     EXPECT_EQ(read_file("file"), "years of work");
+}
+
+// Whole and synced before the rename, and the folder synced after it; till then the old file
+// stands, locked against other writers.
+TEST_F(Files, AReplacementTakesTheNameOnlyWhenItIsClosed) {
+    write_file("old", "years of work");
+    std::vector<DiskStep> steps;
+    disk.allows = [&](const DiskStep& step) {
+        steps.push_back(step);
+        return true;
+    };
+    const Outcome outcome = run([] {
+        Stream replacement = open_or_exit("OLD", OpenMode::replace);
+        replacement.write("new");
+        replacement.flush();
+        EXPECT_EQ(read_file("old"), "years of work");
+        EXPECT_EQ(read_file("old$"), "new");
+        EXPECT_THROW(open_or_exit("old", OpenMode::update), CannotOpen);
+        replacement.close();
+    });
+    EXPECT_TRUE(finished(outcome));
+    EXPECT_EQ(read_file("old"), "new");
+    EXPECT_FALSE(exists("old$"));
+    std::vector<std::pair<DiskStep::Kind, std::string>> seen;
+    for (const DiskStep& step : steps) {
+        if (step.kind != DiskStep::write) {
+            seen.emplace_back(step.kind, step.file);
+        }
+    }
+    EXPECT_EQ(seen,
+              (std::vector<std::pair<DiskStep::Kind, std::string>>{{DiskStep::sync, "old$"},
+                                                                   {DiskStep::sync, "old$"},
+                                                                   {DiskStep::rename, "old"},
+                                                                   {DiskStep::sync_directory, ""},
+                                                                   {DiskStep::close, ""}}));
+}
+
+TEST_F(Files, AReplacementLeftUnclosedLeavesTheOldFileAndTheLinkToIt) {
+    write_file("target", "years of work");
+    std::filesystem::create_symlink("target", "link");
+    EXPECT_TRUE(finished(run([] {
+        Stream replacement = open_or_exit("link", OpenMode::replace);
+        replacement.write("half");
+        replacement.flush();
+    })));
+    EXPECT_EQ(read_file("link"), "years of work");
+    EXPECT_FALSE(exists("target$") || exists("link$"));
+    EXPECT_TRUE(finished(run([] {
+        Stream replacement = open_or_exit("link", OpenMode::replace);
+        replacement.write("whole");
+        replacement.close();
+    })));
+    EXPECT_TRUE(std::filesystem::is_symlink("link"));
+    EXPECT_EQ(read_file("target"), "whole");
 }
 
 TEST_F(Files, AFullDeviceIsAFileError) {
