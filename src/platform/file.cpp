@@ -104,6 +104,7 @@ File& File::operator=(File&& other) noexcept {
     std::swap(path_, other.path_);
     std::swap(replaced_path_, other.replaced_path_);
     std::swap(replaced_descriptor_, other.replaced_descriptor_);
+    std::swap(locked_, other.locked_);
     std::swap(descriptor_, other.descriptor_);
     std::swap(regular_, other.regular_);
     std::swap(sequential_, other.sequential_);
@@ -118,8 +119,9 @@ File::~File() {
     }
 }
 
+// Only a temporary file that this one has locked is its own: another writer's stays.
 void File::abandon() noexcept {
-    if (!replaced_path_.empty() && descriptor_ >= 0) {
+    if (!replaced_path_.empty() && locked_) {
         try {
             machine().disk.remove(path_);
         } catch (const std::exception&) {
@@ -148,6 +150,7 @@ void File::prepare(OpenMode mode) {
     checked(::fcntl(descriptor_, F_SETFL, open_flags(mode) & ~O_NONBLOCK));
     if (regular_) {
         lock(descriptor_);
+        locked_ = true;
         // A temporary name need not last: the rename that replaces it is synced.
         name_on_disk_ = status.st_size != 0 || !replaced_path_.empty();
     }

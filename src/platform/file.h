@@ -70,6 +70,7 @@ private:
     int replaced_descriptor_ = -1;         // Holds the old file's lock meanwhile.
     int descriptor_ = -1;
     bool regular_ = false;
+    bool locked_ = false;
     bool sequential_ = false;
     bool name_on_disk_ = true;
 };

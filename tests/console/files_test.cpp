@@ -133,10 +133,19 @@ TEST_F(Files, AReplacementTakesTheNameOnlyWhenItIsClosed) {
     }
     EXPECT_EQ(seen,
               (std::vector<std::pair<DiskStep::Kind, std::string>>{{DiskStep::sync, "old$"},
-                                                                   {DiskStep::sync, "old$"},
                                                                    {DiskStep::rename, "old"},
                                                                    {DiskStep::sync_directory, ""},
                                                                    {DiskStep::close, ""}}));
+}
+
+TEST_F(Files, ASecondReplacementOfANewNameIsTurnedAwayAndLeavesTheFirstAlone) {
+    EXPECT_TRUE(finished(run([] {
+        Stream first = open_or_exit("NEW", OpenMode::replace);
+        first.write("first");
+        EXPECT_THROW(open_or_exit("NEW", OpenMode::replace), CannotOpen);
+        first.close();
+    })));
+    EXPECT_EQ(read_file("NEW"), "first");
 }
 
 TEST_F(Files, AReplacementLeftUnclosedLeavesTheOldFileAndTheLinkToIt) {
