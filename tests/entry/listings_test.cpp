@@ -94,6 +94,15 @@ TEST_F(Listings, TheIndexedListingHeadsTheGroupsOfItsFirstThreeKeys) {
     EXPECT_EQ(listed('I'), joined(lines));
 }
 
+TEST_F(Listings, TheIndexedListingHeadsCodesThatDifferPastTheirLowByte) {
+    write_file("codefile.cod", full_code_file);
+    Bones bones(2, bone("A", "BOS HUM"));
+    bones[1].codes[0] = 257;
+    write_set("SITE", bones);
+    write_file("IX.IX~", index_file({1, 2, 6, 3, 4, 5, 7}, {0, 1}));
+    EXPECT_TRUE(contains(listed('I'), "\r\nS257, \n\r   HUM, \n\r      A, \n"));
+}
+
 TEST_F(Listings, AnIndexedLineBreaksBeforeATextThatWouldPassColumn74) {
     write_options({{5, 1}});
     write_set("SITE", {bone("A", "BOS HUM L P 1 PF DU B"), bone("A", "BOS HUM L P 1 PF DU G", -3)});
