@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "console/waiting.h"
+#include "platform/large_pages.h"
 
 namespace faunarc {
 namespace {
@@ -21,11 +22,15 @@ Offset place_of(EntryNumber number) {
 }  // namespace
 
 EntriesInOrder::EntriesInOrder(DataFile& data, std::span<const EntryNumber> order)
-    : bytes_(static_cast<std::size_t>(place_of(data.count()))), order_(order) {
+    : memory_(std::make_unique_for_overwrite<std::byte[]>(
+          static_cast<std::size_t>(place_of(data.count())))),
+      bytes_(memory_.get(), static_cast<std::size_t>(place_of(data.count()))),
+      order_(order) {
+    platform::prefer_large_pages(bytes_);
     for (Offset place = 0; place < std::ssize(bytes_); place += piece_size) {
-        data.file().read(SetFile::header_size + place,
-                         WritableBytes(bytes_).subspan(place).first(
-                             std::min(piece_size, std::ssize(bytes_) - place)));
+        data.file().read(
+            SetFile::header_size + place,
+            bytes_.subspan(place).first(std::min(piece_size, std::ssize(bytes_) - place)));
     }
 }
 
@@ -39,7 +44,7 @@ FaunalEntry EntriesInOrder::read() {
     if (next_ % entries_between_attending == 0) {
         attend();  // A file's reads would do this; these come from memory.
     }
-    return unpack_entry(Bytes(bytes_).subspan(place_of(order_[next_++]), entry_size));
+    return unpack_entry(bytes_.subspan(place_of(order_[next_++]), entry_size));
 }
 
 }  // namespace faunarc

@@ -1,8 +1,8 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <span>
-#include <vector>
 
 #include "fileset/data_file.h"
 
@@ -23,7 +23,8 @@ public:
     FaunalEntry read();
 
 private:
-    std::vector<std::byte> bytes_;
+    std::unique_ptr<std::byte[]> memory_;
+    std::span<std::byte> bytes_;
     std::span<const EntryNumber> order_;
     std::size_t next_ = 0;
 };

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <numeric>
 #include <span>
@@ -114,51 +115,68 @@ void sort_batch(std::span<Record<Key>> batch, std::vector<Record<Key>>& spare) {
     }
 }
 
-/// Sorts each run by itself, several at a time where the processor has the cores. Every helper
-/// has its spare room before it starts, so that nothing it does can fail.
-template <typename Key>
-void sort_runs(std::span<Record<Key>> records, std::span<const std::size_t> run_ends) {
-    constexpr unsigned most_helpers = 3;
-    const std::size_t runs = run_ends.size();
-    const std::size_t workers = std::min<std::size_t>(
-        runs, 1 + std::min(std::max(std::thread::hardware_concurrency(), 1U) - 1, most_helpers));
-    std::atomic<std::size_t> next_run = 0;
-    const auto sort_some = [&](std::vector<Record<Key>>* spare) {
-        for (std::size_t run = next_run++; run < runs; run = next_run++) {
-            const std::size_t start = run == 0 ? 0 : run_ends[run - 1];
-            sort_batch(records.subspan(start, run_ends[run] - start), *spare);
+/// How many cores a job of so many parts that need nothing of each other may use at once.
+inline std::size_t workers_for(std::size_t parts) {
+    constexpr std::size_t most_workers = 4;
+    const std::size_t cores = std::max(std::thread::hardware_concurrency(), 1U);
+    return std::min({parts, cores, most_workers});
+}
+
+/// Does part(index, worker) for every index below the count, on so many workers at once, the
+/// calling thread being worker 0. What a part throws is thrown here once all have stopped.
+template <typename Part>
+void side_by_side(std::size_t count, std::size_t workers, const Part& part) {
+    std::atomic<std::size_t> next = 0;
+    std::vector<std::exception_ptr> failures(workers);
+    const auto work = [&](std::size_t worker) {
+        try {
+            for (std::size_t index = next++; index < count; index = next++) {
+                part(index, worker);
+            }
+        } catch (...) {
+            failures[worker] = std::current_exception();
+            next = count;
         }
     };
-
-    std::vector<std::vector<Record<Key>>> spares(workers,
-                                                 std::vector<Record<Key>>(run_ends.front()));
-    std::vector<std::thread> helpers;
+    std::vector<std::thread> others;
     try {
         for (std::size_t worker = 1; worker < workers; ++worker) {
-            helpers.emplace_back(sort_some, &spares[worker]);
+            others.emplace_back(work, worker);
         }
     } catch (const std::system_error&) {
-        // With fewer helpers, then: the runs go to whoever is free.
+        // With fewer workers, then: the parts go to whoever is free.
     }
-    sort_some(spares.data());
-    for (std::thread& helper : helpers) {
-        helper.join();
+    work(0);
+    for (std::thread& other : others) {
+        other.join();
+    }
+    for (const std::exception_ptr& failure : failures) {
+        if (failure) {
+            std::rethrow_exception(failure);
+        }
     }
 }
 
-/// The numbers of sorted runs that lie one after another, merged in one go: a later run comes
-/// first among equal keys. A tree of losers finds each next record in a comparison per level.
+/// Sorts each run by itself, several at a time where the processor has the cores.
 template <typename Key>
-std::vector<std::uint32_t> merge_runs(std::span<const Record<Key>> records,
-                                      std::span<const std::size_t> run_ends) {
-    if (records.empty()) {
-        return {};
-    }
-    const std::size_t runs = run_ends.size();
+void sort_runs(std::span<Record<Key>> records, std::span<const std::size_t> run_ends) {
+    const std::size_t workers = workers_for(run_ends.size());
+    std::vector<std::vector<Record<Key>>> spares(workers);
+    side_by_side(run_ends.size(), workers, [&](std::size_t run, std::size_t worker) {
+        const std::size_t start = run == 0 ? 0 : run_ends[run - 1];
+        sort_batch(records.subspan(start, run_ends[run] - start), spares[worker]);
+    });
+}
+
+/// Sorted runs, merged into the numbers of their records: a later run comes first among equal
+/// keys. A tree of losers finds each next record in a comparison per level.
+template <typename Key>
+void merge_into(std::span<const std::span<const Record<Key>>> runs,
+                std::span<std::uint32_t> order) {
+    const std::size_t count = runs.size();
     std::vector<const Record<Key>*> heads;
-    for (std::size_t start = 0; const std::size_t end : run_ends) {
-        heads.push_back(records.data() + start);
-        start = end;
+    for (const std::span<const Record<Key>> run : runs) {
+        heads.push_back(run.data());
     }
 
     // The key at the head of a run, and the run counted from 1: a later run wins a tie. A run
@@ -183,20 +201,22 @@ std::vector<std::uint32_t> merge_runs(std::span<const Record<Key>> records,
     // each asks for its records some way ahead.
     constexpr std::size_t records_ahead = 32;
     const auto head_of = [&](std::size_t run) {
-        const std::size_t next = heads[run] - records.data();
-        __builtin_prefetch(&records[std::min(next + records_ahead, records.size() - 1)]);
-        return next == run_ends[run] ? Contender{Key::beyond_all(), 0}
-                                     : Contender{heads[run]->key, run + 1};
+        const std::size_t next = heads[run] - runs[run].data();
+        if (next + records_ahead < runs[run].size()) {
+            __builtin_prefetch(&runs[run][next + records_ahead]);
+        }
+        return next == runs[run].size() ? Contender{Key::beyond_all(), 0}
+                                        : Contender{heads[run]->key, run + 1};
     };
 
     // Node 0 holds the winner, the others the loser of the match there; runs are the leaves. The
     // matches are played without a branch, with the contender that goes on up kept at hand: which
     // one wins is as unforeseeable as the data.
-    std::vector<Contender> tree(runs);
-    std::vector<bool> held(runs);
-    for (std::size_t run = 0; run < runs; ++run) {
+    std::vector<Contender> tree(count);
+    std::vector<bool> held(count);
+    for (std::size_t run = 0; run < count; ++run) {
         Contender contender = head_of(run);
-        std::size_t node = (run + runs) / 2;
+        std::size_t node = (run + count) / 2;
         for (; node > 0 && held[node]; node /= 2) {
             tree[node].exchange_if(tree[node].beats(contender), contender);
         }
@@ -204,16 +224,64 @@ std::vector<std::uint32_t> merge_runs(std::span<const Record<Key>> records,
         held[node] = true;
     }
 
-    std::vector<std::uint32_t> order(records.size());
     for (std::uint32_t& number : order) {
         const std::size_t winner = tree[0].run - 1;
         number = heads[winner]++->number;
         Contender contender = head_of(winner);
-        for (std::size_t node = (winner + runs) / 2; node > 0; node /= 2) {
+        for (std::size_t node = (winner + count) / 2; node > 0; node /= 2) {
             tree[node].exchange_if(tree[node].beats(contender), contender);
         }
         tree[0] = contender;
     }
+}
+
+/// The numbers of sorted runs that lie one after another, merged. On several cores each merges
+/// the records of one range of keys, bounded by keys of the first run: equal keys, whose order
+/// is the runs', are never parted.
+template <typename Key>
+std::vector<std::uint32_t> merge_runs(std::span<const Record<Key>> records,
+                                      std::span<const std::size_t> run_ends) {
+    std::vector<std::span<const Record<Key>>> runs;
+    for (std::size_t start = 0; const std::size_t end : run_ends) {
+        runs.push_back(records.subspan(start, end - start));
+        start = end;
+    }
+    constexpr std::size_t fewest_records_to_share = 65536;
+    const std::size_t workers =
+        records.size() < fewest_records_to_share ? 1 : workers_for(runs.size());
+
+    // Where each range begins in each run: the first record that does not come before its bound.
+    std::vector<std::vector<std::size_t>> starts(workers + 1,
+                                                 std::vector<std::size_t>(runs.size()));
+    for (std::size_t run = 0; run < runs.size(); ++run) {
+        starts[workers][run] = runs[run].size();
+    }
+    for (std::size_t range = 1; range < workers; ++range) {
+        const Key& bound = runs.front()[runs.front().size() * range / workers].key;
+        for (std::size_t run = 0; run < runs.size(); ++run) {
+            starts[range][run] = static_cast<std::size_t>(
+                std::ranges::partition_point(
+                    runs[run],
+                    [&](const Record<Key>& record) { return record.key.precedes(bound, false); }) -
+                runs[run].begin());
+        }
+    }
+
+    std::vector<std::uint32_t> order(records.size());
+    side_by_side(workers, workers, [&](std::size_t range, std::size_t /*worker*/) {
+        std::vector<std::span<const Record<Key>>> parts;
+        std::size_t place = 0;
+        for (std::size_t run = 0; run < runs.size(); ++run) {
+            const std::size_t first = starts[range][run];
+            parts.push_back(runs[run].subspan(first, starts[range + 1][run] - first));
+            place += first;
+        }
+        std::size_t size = 0;
+        for (const std::span<const Record<Key>> part : parts) {
+            size += part.size();
+        }
+        merge_into<Key>(parts, std::span(order).subspan(place, size));
+    });
     return order;
 }
 

@@ -10,7 +10,8 @@ namespace {
 TEST(SortMerge, EqualsANaiveSortWithLaterBatchesFirstAmongEqualKeys) {
     std::mt19937 random(2);
     for (const std::uint32_t capacity : {1, 2, 7, 64}) {
-        for (const std::uint32_t count : {0, 1, 7, 8, 64, 65, 500}) {
+        // The largest count is merged in ranges of keys side by side, where the cores allow.
+        for (const std::uint32_t count : {0, 1, 7, 8, 64, 65, 500, 70001}) {
             std::vector<std::array<unsigned, 6>> keys(count);
             for (auto& key : keys) {
                 key[0] = random() % 2 * 200;
