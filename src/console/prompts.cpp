@@ -12,11 +12,13 @@
 namespace faunarc {
 namespace {
 
-std::string read_field(Position field, int width, int max_length, Style style) {
+TypedLine read_field(Position field, int width, int max_length, Style style) {
     put_bar(field, width, style);
     set_cursor(field);
     const ScopedStyle scoped(style);
-    return upper_case(edit_line(max_length).text);
+    TypedLine line = edit_line(max_length);
+    line.text = upper_case(line.text);
+    return line;
 }
 
 }  // namespace
@@ -30,7 +32,12 @@ std::string ask_name(const Banner& banner, const NamePrompt& prompt) {
 std::string ask_name_again(const NamePrompt& prompt) {
     constexpr int longest_name = 30;
     put_labels(prompt.labels);
-    return read_field({prompt.field_row, 25}, prompt.field_width, longest_name, Style::field);
+    TypedLine name =
+        read_field({prompt.field_row, 25}, prompt.field_width, longest_name, Style::field);
+    if (prompt.escape_leaves && name.ending == Key::escape) {
+        throw UserQuit();
+    }
+    return std::move(name.text);
 }
 
 std::string ask_name_or_quit(const Banner& banner, const NamePrompt& prompt) {
@@ -48,7 +55,7 @@ void refuse_filespec(Position field, std::string_view message) {
 
 std::string read_designator(Style style) {
     for (;;) {
-        std::string designator = read_field(designator_field, 1, 1, style);
+        std::string designator = read_field(designator_field, 1, 1, style).text;
         if (designator.empty() || std::isalnum(designator.front()) != 0) {
             return designator;
         }

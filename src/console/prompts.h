@@ -14,6 +14,8 @@ struct NamePrompt {
     int last_row = 14;  ///< Of the box.
     int field_row = 12;
     int field_width = 29;
+    /// Whether Esc leaves the program, where RETURN alone gives no name.
+    bool escape_leaves = false;
 };
 
 /// The lines under the question of most prompts.

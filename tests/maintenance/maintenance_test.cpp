@@ -199,6 +199,9 @@ TEST_F(Combine, AppendsOverDeadBytesOrOverwritesOrLeavesAlone) {
         {"A,", old},
         {"O,", {}},
         {"{Esc}", old},
+        {"O{Esc}", old},
+        {"Osite,,alt,{Esc}", old},
+        {"Asite,,alt,{Esc}", old},
     };
     for (const auto& [script, result] : cases) {
         for (const auto& [name, bytes] : set_files("ALL", old)) {

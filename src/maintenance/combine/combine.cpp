@@ -75,11 +75,12 @@ void refuse_name() {
     delay(3);
 }
 
-/// Nothing when the user ends the list.
+/// Nothing when the user ends the list with RETURN. Esc leaves instead, and then nothing counts:
+/// the output keeps what it held, as after any other early end.
 std::optional<InputSet> open_input_to_add(const SetNames& output) {
+    constexpr NamePrompt prompt{.labels = input_name_labels, .escape_leaves = true};
     for (bool refused = false;; refused = true) {
-        SetChoice choice{refused ? ask_name_again({input_name_labels})
-                                 : ask_name(banner, {input_name_labels})};
+        SetChoice choice{refused ? ask_name_again(prompt) : ask_name(banner, prompt)};
         if (choice.name.empty()) {
             return std::nullopt;
         }
