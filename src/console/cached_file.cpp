@@ -37,6 +37,7 @@ CachedFile cached_open(const std::string& name, OpenMode mode) {
     console().cache_paragraphs -= static_cast<int>(paragraphs_to_hold(size));
     MemoryFile copy{std::vector<std::byte>(size)};
     stream.read_exactly(copy.bytes);
+    copy.source = std::make_shared<const Stream>(std::move(stream));
     return copy;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string>
 #include <variant>
 #include <vector>
@@ -12,6 +13,7 @@ namespace faunarc {
 struct MemoryFile {
     std::vector<std::byte> bytes;
     Offset position = 0;
+    std::shared_ptr<const Stream> source;  ///< Kept open, so that no writer changes it meanwhile.
 };
 
 /// A file that reads alike whether it could be held in memory or had to stay a stream.

@@ -11,6 +11,7 @@
 #include "platform/code_page.h"
 #include "platform/host_terminal.h"
 #include "platform/machine.h"
+#include "platform/tty.h"
 
 namespace faunarc {
 namespace {
@@ -59,6 +60,11 @@ Ending run_to_end(Program program, Arguments arguments) {
 }
 
 int run_program(Program program, int argc, char** argv) {
+    platform::open_closed_standard_streams();
+    if (const std::string_view refusal = platform::why_screens_cannot_show(); !refusal.empty()) {
+        std::cerr << refusal << '\n';
+        return 2;
+    }
     const std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
     const Ending ending = run_on_host(program, arguments);
     std::cerr << ending.complaint;

@@ -139,9 +139,11 @@ void Stream::close() {
 Stream open_or_exit(const std::string& name, OpenMode mode) {
     try {
         return Stream(platform::File(name, mode), name);
+    } catch (const platform::FileInUse& error) {
+        throw CannotOpen(name, error.by_writer() ? "another program is writing it"
+                                                 : "another program is reading it");
     } catch (const std::system_error& error) {
-        const bool locked = error.code() == std::errc::device_or_resource_busy;
-        throw CannotOpen(name, locked ? "another program is writing it" : error.code().message());
+        throw CannotOpen(name, error.code().message());
     }
 }
 

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <map>
 #include <string>
 #include <utility>
 
@@ -49,14 +50,72 @@ struct stat status_of(int descriptor) {
     return status;
 }
 
-void lock(int descriptor) {
-    if (::flock(descriptor, LOCK_EX | LOCK_NB) != 0) {
-        errno = errno == EWOULDBLOCK ? EBUSY : errno;
-        throw_system_error();
-    }
+// This process's holds, by file; each keeps a descriptor of its own, which holds the lock
+// whichever of the program's descriptors for the file is closed first.
+struct Hold {
+    int descriptor;
+    FileLock::Sharing sharing;
+    int holders;
+};
+
+std::map<std::pair<dev_t, ino_t>, Hold>& holds() {
+    static std::map<std::pair<dev_t, ino_t>, Hold> all;
+    return all;
+}
+
+bool try_lock(int descriptor, FileLock::Sharing sharing) {
+    return ::flock(descriptor,
+                   (sharing == FileLock::Sharing::readers ? LOCK_SH : LOCK_EX) | LOCK_NB) == 0;
+}
+
+// A writer is shut out by readers and writers alike; only a shared lock tells them apart.
+[[noreturn]] void refuse(int descriptor, FileLock::Sharing wanted) {
+    const bool by_writer =
+        wanted == FileLock::Sharing::readers || !try_lock(descriptor, FileLock::Sharing::readers);
+    throw FileInUse(by_writer);
 }
 
 }  // namespace
+
+FileInUse::FileInUse(bool by_writer)
+    : std::system_error(std::make_error_code(std::errc::device_or_resource_busy)),
+      by_writer_(by_writer) {}
+
+FileLock::FileLock(int descriptor, Sharing sharing) {
+    const struct stat status = status_of(descriptor);
+    const std::pair file(status.st_dev, status.st_ino);
+    if (const auto held = holds().find(file); held != holds().end()) {
+        // A second writer, or a writer of what the program reads, would change it under itself.
+        if (sharing == Sharing::one_writer) {
+            throw FileInUse(held->second.sharing == Sharing::one_writer);
+        }
+        ++held->second.holders;
+    } else {
+        if (!try_lock(descriptor, sharing)) {
+            refuse(descriptor, sharing);
+        }
+        holds().emplace(file, Hold{checked(::fcntl(descriptor, F_DUPFD_CLOEXEC, 0)), sharing, 1});
+    }
+    file_ = file;
+}
+
+FileLock::FileLock(FileLock&& other) noexcept : file_(std::exchange(other.file_, std::nullopt)) {}
+
+FileLock& FileLock::operator=(FileLock&& other) noexcept {
+    std::swap(file_, other.file_);
+    return *this;
+}
+
+FileLock::~FileLock() {
+    if (!file_) {
+        return;
+    }
+    const auto held = holds().find(*file_);
+    if (--held->second.holders == 0) {
+        ::close(held->second.descriptor);
+        holds().erase(held);
+    }
+}
 
 File::File(std::string_view name, OpenMode mode) : path_(host_path(name)) {
     try {
@@ -87,7 +146,7 @@ void File::lock_replaced_file() {
             ::close(std::exchange(replaced_descriptor_, -1));
             return;
         }
-        lock(old);
+        replaced_lock_.emplace(old, FileLock::Sharing::one_writer);
         if (std::filesystem::is_symlink(path_)) {
             path_ = std::filesystem::canonical(path_);  // The link stays; what it leads to changes.
         }
@@ -104,11 +163,12 @@ File& File::operator=(File&& other) noexcept {
     std::swap(path_, other.path_);
     std::swap(replaced_path_, other.replaced_path_);
     std::swap(replaced_descriptor_, other.replaced_descriptor_);
-    std::swap(locked_, other.locked_);
     std::swap(descriptor_, other.descriptor_);
     std::swap(regular_, other.regular_);
     std::swap(sequential_, other.sequential_);
     std::swap(name_on_disk_, other.name_on_disk_);
+    std::swap(lock_, other.lock_);
+    std::swap(replaced_lock_, other.replaced_lock_);
     return *this;
 }
 
@@ -121,13 +181,14 @@ File::~File() {
 
 // Only a temporary file that this one has locked is its own: another writer's stays.
 void File::abandon() noexcept {
-    if (!replaced_path_.empty() && locked_) {
+    if (!replaced_path_.empty() && lock_) {
         try {
             machine().disk.remove(path_);
         } catch (const std::exception&) {
             // Under its temporary name it harms nobody, and the next replacement empties it.
         }
     }
+    replaced_lock_.reset();
     if (replaced_descriptor_ >= 0) {
         ::close(std::exchange(replaced_descriptor_, -1));
     }
@@ -144,16 +205,16 @@ void File::prepare(OpenMode mode) {
         throw std::system_error(not_a_file());
     }
     sequential_ = !regular_ || mode == OpenMode::append;
+    if (regular_) {
+        lock_.emplace(descriptor_, mode == OpenMode::read ? FileLock::Sharing::readers
+                                                          : FileLock::Sharing::one_writer);
+    }
     if (mode == OpenMode::read) {
         return;
     }
     checked(::fcntl(descriptor_, F_SETFL, open_flags(mode) & ~O_NONBLOCK));
-    if (regular_) {
-        lock(descriptor_);
-        locked_ = true;
-        // A temporary name need not last: the rename that replaces it is synced.
-        name_on_disk_ = status.st_size != 0 || !replaced_path_.empty();
-    }
+    // A temporary name need not last: the rename that replaces it is synced.
+    name_on_disk_ = !regular_ || status.st_size != 0 || !replaced_path_.empty();
     if (mode == OpenMode::create || mode == OpenMode::replace) {
         make_empty();
     }
@@ -216,6 +277,7 @@ void File::take_name() {
     machine().disk.sync(*this);
     machine().disk.rename(path_, replaced_path_);
     path_ = std::exchange(replaced_path_, {});
+    replaced_lock_.reset();
     if (replaced_descriptor_ >= 0) {
         ::close(std::exchange(replaced_descriptor_, -1));
     }
@@ -227,6 +289,7 @@ void File::close() {
     if (descriptor_ >= 0) {
         machine().disk.close(std::exchange(descriptor_, -1));
     }
+    lock_.reset();
 }
 
 }  // namespace faunarc::platform

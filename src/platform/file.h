@@ -1,17 +1,23 @@
 #pragma once
 
+#include <sys/types.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <span>
 #include <string_view>
+#include <system_error>
+#include <utility>
 
 namespace faunarc {
 
 /// A place in a file, or a length, in bytes.
 using Offset = std::int64_t;
 
-/// Every mode but read locks the file against other writers before anything in it changes.
+/// Every mode but read locks the file against other writers and readers before anything in it
+/// changes; read locks a file against writers only, so that a reader never sees a set half made.
 enum class OpenMode {
     read,
     update,  ///< Read and write; created when missing, never emptied.
@@ -26,6 +32,35 @@ enum class OpenMode {
 }  // namespace faunarc
 
 namespace faunarc::platform {
+
+/// Another program holds the file, so that this one may not have it now (EBUSY).
+class FileInUse : public std::system_error {
+public:
+    explicit FileInUse(bool by_writer);
+
+    /// Whether the other program writes the file, rather than reads it.
+    bool by_writer() const { return by_writer_; }
+
+private:
+    bool by_writer_;
+};
+
+/// A hold on a regular file for as long as this lives: shared among readers, or one writer's
+/// alone; taken at once or not at all (FileInUse). A program may read again, under any name, what
+/// it already holds, and the file stays held until its last hold goes; but it is refused as any
+/// other program would be when it would write what it already reads or writes.
+class FileLock {
+public:
+    enum class Sharing { readers, one_writer };
+
+    FileLock(int descriptor, Sharing sharing);
+    FileLock(FileLock&& other) noexcept;
+    FileLock& operator=(FileLock&& other) noexcept;
+    ~FileLock();
+
+private:
+    std::optional<std::pair<dev_t, ino_t>> file_;
+};
 
 /// An open host file, without buffering. Failures throw std::system_error. Only a file opened to
 /// append may be a device or a pipe; anything else but a regular file is refused at once.
@@ -66,13 +101,14 @@ private:
     void abandon() noexcept;
 
     std::filesystem::path path_;
-    std::filesystem::path replaced_path_;  // Empty unless this replaces a file, until it does.
-    int replaced_descriptor_ = -1;         // Holds the old file's lock meanwhile.
+    std::filesystem::path replaced_path_;    // Empty unless this replaces a file, until it does.
+    int replaced_descriptor_ = -1;           // Holds the old file meanwhile,
+    std::optional<FileLock> replaced_lock_;  // locked against others.
     int descriptor_ = -1;
     bool regular_ = false;
-    bool locked_ = false;
     bool sequential_ = false;
     bool name_on_disk_ = true;
+    std::optional<FileLock> lock_;
 };
 
 }  // namespace faunarc::platform

@@ -1,5 +1,6 @@
 #include "platform/host_terminal.h"
 
+#include <algorithm>
 #include <csignal>
 #include <ctime>
 
@@ -71,7 +72,7 @@ bool HostTerminal::key_waiting() {
 }
 
 void HostTerminal::attend() {
-    if (const auto now = coarse_time(); now >= next_frame_) {
+    if (const auto now = coarse_time(); now >= next_frame_ || signal_noted()) {
         next_frame_ = now + frame_time;
         refresh();
         if (interactive_) {
@@ -109,31 +110,61 @@ void HostTerminal::lend(const std::function<void()>& borrower) {
 }
 
 void HostTerminal::take_over() {
-    take_over_tty();
+    holding_ = take_over_tty();
     renderer_.forget();
-    too_small_ = drawing_ && tty_is_too_small();
+    too_small_ = holding_ && drawing_ && tty_is_too_small();
     if (too_small_) {
         write_to_tty(too_small_notice);
     }
 }
 
-void HostTerminal::refresh() {
-    if (take_suspend_request()) {
+void HostTerminal::hold_if_foreground() {
+    // Whoever held the terminal meanwhile has drawn on it and set it as it wanted.
+    const bool asked = take_redraw_request();
+    if (!interactive_ && !drawing_) {
+        return;
+    }
+    if (const bool holds = holds_tty(); holds && (asked || !holding_)) {
+        take_over();
+    } else {
+        holding_ = holds;
+    }
+}
+
+void HostTerminal::suspend() {
+    // The shell may have taken the terminal first; then it has set it as it wants it.
+    if (holding_ && holds_tty()) {
         restore_tty();
-        suspend_process();
-        take_over();
     }
-    if (take_redraw_request()) {
-        take_over();
+    holding_ = false;
+    suspend_process();
+}
+
+void HostTerminal::refresh() {
+    for (;;) {
+        if (take_suspend_request()) {
+            suspend();
+        }
+        hold_if_foreground();
+        // Output waits behind the notice, or a listing would run on unseen.
+        if (!too_small_ || !interactive_ || must_end()) {
+            break;
+        }
+        keyboard_.ignore(std::nullopt);
     }
-    if (drawing_ && !too_small_) {
+    if (drawing_ && holding_ && !too_small_) {
         write_to_tty(renderer_.changes_to(screen()));
     }
 }
 
 void HostTerminal::listen(std::optional<std::chrono::milliseconds> time) {
-    // A key pressed at the notice was not meant for the unseen screen, where it might delete.
-    if (too_small_ && interactive_) {
+    constexpr auto look_for_foreground = 100ms;
+    if (interactive_ && (!holding_ || !holds_tty())) {
+        // Keys belong to the job in the foreground; a shell's fg of a running job sends nothing.
+        wait_for_input_or_signal(-1,
+                                 std::min(time.value_or(look_for_foreground), look_for_foreground));
+    } else if (too_small_ && interactive_) {
+        // A key pressed at the notice was not meant for the unseen screen, where it might delete.
         keyboard_.ignore(time);
     } else {
         keyboard_.listen(time);

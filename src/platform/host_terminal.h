@@ -26,6 +26,8 @@ private:
     using Clock = std::chrono::steady_clock;
 
     void take_over();
+    void hold_if_foreground();
+    void suspend();
     void refresh();
     void listen(std::optional<std::chrono::milliseconds> time);
     void show_until(Clock::time_point deadline);
@@ -35,6 +37,7 @@ private:
     bool colour_;
     bool interactive_;
     bool drawing_;
+    bool holding_ = false;
     bool too_small_ = false;
     Keyboard keyboard_;
     Renderer renderer_;

@@ -6,7 +6,6 @@
 #include <unistd.h>
 
 #include <string>
-#include <thread>
 
 #include "platform/paths.h"
 #include "platform/signals.h"
@@ -88,12 +87,13 @@ void SerialPort::start_listening() {
 }
 
 std::optional<char> SerialPort::receive(std::chrono::milliseconds time) {
-    if (line_ && !wait_for_input(line_->descriptor(), time)) {
+    // A signal cuts the wait short, so that Ctrl-Z takes effect while the caliper is awaited.
+    if (line_ && !wait_for_input_or_signal(line_->descriptor(), time)) {
         return std::nullopt;
     }
     const std::optional<char> byte = line_ ? line_->read_byte() : std::nullopt;
     if (!byte) {
-        std::this_thread::sleep_for(time);  // A dead line is always ready; do not spin on it.
+        wait_for_input_or_signal(-1, time);  // A dead line is always ready; do not spin on it.
     }
     return byte;
 }

@@ -20,7 +20,7 @@ public:
     /// Whether anything can arrive at all.
     bool is_open() const { return line_ != nullptr; }
 
-    /// The next byte, if one arrives within the time.
+    /// The next byte, if one arrives within the time; a signal may end the wait sooner.
     std::optional<char> receive(std::chrono::milliseconds time);
 
 private:

@@ -6,7 +6,8 @@
 namespace faunarc::platform {
 
 /// From now on signals only leave a note, so that the program acts on them where that is safe,
-/// and a broken pipe or a file size limit is a failed write.
+/// and a broken pipe or a file size limit is a failed write. A signal that was ignored when the
+/// program started stays ignored, as nohup and the like expect.
 void catch_signals();
 
 /// Runs the function, which must be safe in a signal handler, before a crash ends the process.
@@ -15,19 +16,28 @@ void before_crashing(void (*last_act)());
 /// The signal that asked the program to end, or 0.
 int ending_signal();
 
-/// Whether Ctrl-Z was pressed since the last call.
+/// Whether Ctrl-Z was pressed since the last call, and the program was not stopped and continued
+/// since, by whatever signal.
 bool take_suspend_request();
 
 /// Whether the terminal was resized, or the program continued, since the last call.
 bool take_redraw_request();
 
-/// Stops the process as Ctrl-Z would have, and returns when it is continued.
+/// Whether a signal has left a note that nobody has taken yet.
+bool signal_noted();
+
+/// Stops the process as Ctrl-Z would have, and returns when it is continued. Does nothing once
+/// the program has been continued since Ctrl-Z, or asked to end: then nobody waits for the stop.
 void suspend_process();
 
 /// Whether the descriptor can be read within the time. Signals do not shorten the wait.
 bool wait_for_input(int descriptor, std::chrono::milliseconds time);
 
 /// The same, without a limit when no time is given, but over as soon as a signal has left a note.
+/// Without a descriptor (-1) it only waits.
 bool wait_for_input_or_signal(int descriptor, std::optional<std::chrono::milliseconds> time);
+
+/// Whether the descriptor can be written; over, with false, as soon as a request to end is noted.
+bool wait_for_output(int descriptor);
 
 }  // namespace faunarc::platform

@@ -1,29 +1,64 @@
 #include "platform/tty.h"
 
+#include <fcntl.h>
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
+#include <cstdlib>
+#include <ctime>
 #include <optional>
 
 #include "platform/screen.h"
+#include "platform/signals.h"
 
 namespace faunarc::platform {
 namespace {
 
+using namespace std::chrono_literals;
+
 // Wrapping is off so that the last cell of the last row can be written without scrolling.
 constexpr std::string_view enter_alternate_screen = "\x1b[?1049h\x1b[?7l";
+// CAN first: a frame cut short may have left an escape sequence open.
 constexpr std::string_view leave_alternate_screen =
-    "\x1b[0m\x1b[2J\x1b[H\x1b[?7h\x1b[?25h\x1b[?1049l";
+    "\x18\x1b[0m\x1b[2J\x1b[H\x1b[?7h\x1b[?25h\x1b[?1049l";
+
+// A terminal that reads nothing must not hold up the end of the program for longer.
+constexpr auto patience_at_the_end = 1s;
 
 // Not members of anything, because a crash handler must reach them.
 std::optional<termios> found_settings;
 bool on_alternate_screen = false;
 
+// Output goes through a descriptor of its own that never blocks, so that a terminal which stops
+// reading cannot hold the program in a write: waits happen where a signal can end them. It is
+// opened anew, since making the shared one non-blocking would change it for the shell as well.
+int output_descriptor = -1;
+
+int terminal_descriptor() {
+    return input_is_tty() ? STDIN_FILENO : STDOUT_FILENO;
+}
+
+int output() {
+    if (output_descriptor < 0) {
+        const char* name = ::ttyname(STDOUT_FILENO);
+        output_descriptor =
+            name == nullptr ? -1 : ::open(name, O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+        if (output_descriptor < 0) {
+            output_descriptor = STDOUT_FILENO;
+        }
+    }
+    return output_descriptor;
+}
+
+// A stop by SIGTTOU in here, when the shell took the terminal meanwhile, ends in EINTR once the
+// program is continued; it then tries again only if it holds the terminal again.
 void apply(const termios& settings) {
-    while (::tcsetattr(STDIN_FILENO, TCSANOW, &settings) != 0 && errno == EINTR) {
+    while (::tcsetattr(STDIN_FILENO, TCSANOW, &settings) != 0 && errno == EINTR && holds_tty() &&
+           ending_signal() == 0) {
     }
 }
 
@@ -37,7 +72,70 @@ termios with_single_keys(termios settings) {
     return settings;
 }
 
+std::chrono::milliseconds since_start(const timespec& start) {
+    timespec now{};
+    ::clock_gettime(CLOCK_MONOTONIC, &now);
+    return std::chrono::seconds(now.tv_sec - start.tv_sec) +
+           std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::nanoseconds(now.tv_nsec - start.tv_nsec));
+}
+
+// Waits for room without a limit but not past a request to end, or else for the time given
+// whatever is pending, since the last restore happens while the program ends.
+bool wait_for_room(int descriptor, std::optional<std::chrono::milliseconds> time,
+                   const timespec& start) {
+    if (!time) {
+        return wait_for_output(descriptor);
+    }
+    const auto left = *time - since_start(start);
+    pollfd request{.fd = descriptor, .events = POLLOUT, .revents = 0};
+    return left > 0ms &&
+           (::poll(&request, 1, static_cast<int>(left.count())) >= 0 || errno == EINTR);
+}
+
+// Gives up when the terminal goes or is taken by another job.
+void send(int descriptor, std::string_view bytes, std::optional<std::chrono::milliseconds> time) {
+    timespec start{};
+    ::clock_gettime(CLOCK_MONOTONIC, &start);
+    while (!bytes.empty() && holds_tty()) {
+        const ssize_t count = ::write(descriptor, bytes.data(), bytes.size());
+        if (count >= 0) {
+            bytes.remove_prefix(count);
+        } else if (errno == EAGAIN || errno == EINTR) {
+            if ((!time && ending_signal() != 0) || !wait_for_room(descriptor, time, start)) {
+                return;
+            }
+        } else {
+            return;
+        }
+    }
+}
+
 }  // namespace
+
+void open_closed_standard_streams() {
+    for (const int stream : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) {
+        if (::fcntl(stream, F_GETFD) < 0 && errno == EBADF) {
+            const int opened = ::open("/dev/null", stream == STDIN_FILENO ? O_RDONLY : O_WRONLY);
+            if (opened >= 0 && opened != stream) {
+                ::dup2(opened, stream);
+                ::close(opened);
+            }
+        }
+    }
+}
+
+std::string_view why_screens_cannot_show() {
+    if (input_is_tty() && !output_is_tty()) {
+        return "The keys come from a terminal, but standard output is not one; the screens must "
+               "go to the terminal.";
+    }
+    const char* type = std::getenv("TERM");
+    if (output_is_tty() && (type == nullptr || *type == '\0' || std::string_view(type) == "dumb")) {
+        return "TERM names no terminal that can show the screens; set it, for example to xterm.";
+    }
+    return {};
+}
 
 bool input_is_tty() {
     return ::isatty(STDIN_FILENO) != 0;
@@ -47,7 +145,15 @@ bool output_is_tty() {
     return ::isatty(STDOUT_FILENO) != 0;
 }
 
-void take_over_tty() {
+bool holds_tty() {
+    const pid_t foreground = ::tcgetpgrp(terminal_descriptor());
+    return foreground < 0 || foreground == ::getpgrp();
+}
+
+bool take_over_tty() {
+    if (!holds_tty()) {
+        return false;
+    }
     if (termios settings{}; !found_settings && ::tcgetattr(STDIN_FILENO, &settings) == 0) {
         found_settings = settings;
     }
@@ -58,17 +164,19 @@ void take_over_tty() {
         on_alternate_screen = true;
         write_to_tty(enter_alternate_screen);
     }
+    return true;
 }
 
 void restore_tty() {
-    if (on_alternate_screen) {
-        write_to_tty(leave_alternate_screen);
-        on_alternate_screen = false;
+    // Where another job holds the terminal, its shell has already set it as it wants it.
+    if (on_alternate_screen && output_descriptor >= 0) {
+        send(output_descriptor, leave_alternate_screen, patience_at_the_end);
     }
-    if (found_settings) {
+    if (found_settings && holds_tty()) {
         apply(*found_settings);
-        found_settings.reset();
     }
+    on_alternate_screen = false;
+    found_settings.reset();
 }
 
 bool tty_is_too_small() {
@@ -78,17 +186,7 @@ bool tty_is_too_small() {
 }
 
 void write_to_tty(std::string_view bytes) {
-    while (!bytes.empty()) {
-        const ssize_t count = ::write(STDOUT_FILENO, bytes.data(), bytes.size());
-        if (count >= 0) {
-            bytes.remove_prefix(count);
-        } else if (errno == EAGAIN) {
-            pollfd request{.fd = STDOUT_FILENO, .events = POLLOUT, .revents = 0};
-            ::poll(&request, 1, -1);
-        } else if (errno != EINTR) {
-            return;
-        }
-    }
+    send(output(), bytes, std::nullopt);
 }
 
 }  // namespace faunarc::platform

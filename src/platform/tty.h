@@ -4,21 +4,36 @@
 
 namespace faunarc::platform {
 
+/// Opens on /dev/null whichever of standard input, output and error is closed, before any file
+/// of the program's can take its number and be read as keys or written as a screen.
+void open_closed_standard_streams();
+
+/// Why the screens cannot be shown where they would go (empty when they can): keys come from a
+/// terminal but the screens would not go to it, or the terminal has no known way to show them.
+std::string_view why_screens_cannot_show();
+
 /// Whether standard input and standard output are terminals.
 bool input_is_tty();
 bool output_is_tty();
 
-/// Switches to single keys without echo, and to the alternate screen, as far as there is a
-/// terminal. May be repeated, since a shell resets the terminal while a program is stopped.
-void take_over_tty();
+/// Whether this program may change the terminal and write to it: its process group is the
+/// terminal's foreground group, or there is no job control to share the terminal by.
+bool holds_tty();
 
-/// Puts the terminal back as take_over_tty found it. Safe in a signal handler.
+/// Switches to single keys without echo, and to the alternate screen, as far as there is a
+/// terminal and the program holds it; tells whether it does. May be repeated, since a shell
+/// resets the terminal while a program is stopped.
+bool take_over_tty();
+
+/// Puts the terminal back as take_over_tty found it, where the program still holds it, without
+/// waiting long for a terminal that does not read. Safe in a signal handler.
 void restore_tty();
 
 /// Whether the terminal is known to be smaller than the screen.
 bool tty_is_too_small();
 
-/// Sends the bytes to standard output. A terminal that has gone shows as the end of the input.
+/// Sends the bytes to standard output, as far as the program holds the terminal. A terminal that
+/// has gone shows as the end of the input; a request to end cuts short a write that nobody reads.
 void write_to_tty(std::string_view bytes);
 
 }  // namespace faunarc::platform

@@ -1,5 +1,9 @@
+#include <poll.h>
+
 #include <csignal>
 #include <cstdlib>
+#include <memory>
+#include <regex>
 
 #include "support/pseudo_terminal.h"
 #include "support/sandbox.h"
@@ -9,8 +13,35 @@ namespace {
 
 class OnATerminal : public Sandbox {
 protected:
+    /// Files one entry and stays at the form.
+    testing::AssertionResult file_one(PseudoTerminal& terminal) {
+        if (auto menu_shown = terminal.wait_for(menu); !menu_shown) {
+            return menu_shown;
+        }
+        terminal.type("FA," + form("BOS") + ",");
+        return terminal.wait_for("REC. # 2");
+    }
+
+    /// Lists a set of that many entries on the screen of a new entry.
+    std::unique_ptr<PseudoTerminal> start_listing(int entries) {
+        write_options({{7, 1}});
+        write_set("SITE", Bones(entries, bone("A", "BOS")));
+        auto terminal = std::make_unique<PseudoTerminal>(entry);
+        EXPECT_TRUE(terminal->wait_for(menu));
+        terminal->type("RS");
+        EXPECT_TRUE(terminal->wait_for("> 1   BOS,"));
+        return terminal;
+    }
+
+    /// Whether another program can have the set now.
+    static testing::AssertionResult free_to_open() {
+        const Outcome outcome = run_executable("edit -1SITE -2~", "{Esc}");
+        return testing::AssertionResult(outcome.status == 0) << outcome.complaint;
+    }
+
     const std::string entry = shell_command("entry -1SITE -2~");
     const std::string menu = "Return to Main Menu";
+    const std::string shell = "env PS1='prompt> ' bash --norc --noediting -o notify -i";
 };
 
 TEST_F(OnATerminal, TheMenuIsDrawnInColourAndInMonochrome) {
@@ -78,6 +109,54 @@ TEST_F(OnATerminal, ASmallOneShowsANoticeUntilItIsEnlarged) {
     EXPECT_TRUE(terminal.wait_for("This terminal is too small."));
 }
 
+TEST_F(OnATerminal, ListingWaitsBehindTheTooSmallNotice) {
+    const auto listing = start_listing(5000);
+    PseudoTerminal& terminal = *listing;
+    const auto last_listed = [&] {
+        static const std::regex listed(R"(#(\d+)> 1   BOS,)");
+        const std::string text = terminal.text();
+        int last = 0;
+        for (auto found = std::sregex_iterator(text.begin(), text.end(), listed);
+             found != std::sregex_iterator(); ++found) {
+            last = std::max(last, std::stoi((*found)[1]));
+        }
+        return last;
+    };
+    const int before = last_listed();
+    terminal.resize(20);
+    ASSERT_TRUE(terminal.wait_for("This terminal is too small."));
+    // Long enough for a listing that ran on to show dozens of entries more.
+    for (int quiet = 0; quiet < 3; ++quiet) {
+        ASSERT_TRUE(terminal.wait_until_idle());
+    }
+    terminal.resize(25);
+    ASSERT_TRUE(terminal.wait_for("BOS,"));
+    EXPECT_LT(last_listed() - before, 15) << terminal.text();
+    terminal.resize(20);
+    ASSERT_TRUE(terminal.wait_for("This terminal is too small."));
+    terminal.signal(SIGTERM);
+    EXPECT_EQ(terminal.wait_for_end(), 143);
+}
+
+TEST_F(OnATerminal, ScreensThatCannotShowAreRefusedBeforeAnythingChanges) {
+    const std::string screens_to_a_file = entry + " >out.txt 2>errors.txt";
+    const std::pair<std::string, std::string> cases[] = {
+        {screens_to_a_file, "standard output is not one"},
+        {"env -u TERM " + screens_to_a_file, "standard output is not one"},
+        {"env -u TERM " + entry + " 2>errors.txt", "TERM names no terminal"},
+        {"env TERM=dumb " + entry + " 2>errors.txt", "TERM names no terminal"},
+    };
+    for (const auto& [command, complaint] : cases) {
+        PseudoTerminal terminal(command);
+        EXPECT_EQ(terminal.wait_for_end(), 2) << command;
+        EXPECT_TRUE(contains(read_file("errors.txt"), complaint)) << command;
+        EXPECT_TRUE(terminal.is_restored()) << command;
+        EXPECT_EQ(terminal.text(), std::string(25, '\n')) << command;
+        EXPECT_FALSE(exists("SITE.F~~")) << command;
+        EXPECT_TRUE(!exists("out.txt") || read_file("out.txt").empty()) << command;
+    }
+}
+
 TEST_F(OnATerminal, ControlZGivesItBackAndFgRedraws) {
     PseudoTerminal terminal("env PS1='prompt> ' bash --norc --noediting");
     terminal.type(entry + ",");
@@ -89,6 +168,49 @@ TEST_F(OnATerminal, ControlZGivesItBackAndFgRedraws) {
     ASSERT_TRUE(terminal.wait_for(menu));
     terminal.type("O");
     EXPECT_TRUE(terminal.wait_for("PROGRAM OPTIONS IN EFFECT"));
+}
+
+TEST_F(OnATerminal, AStoppedProgramEndsWhenAskedAndKeepsItsRun) {
+    const std::pair<std::string, int> requests[] = {
+        {"kill %1", 143},
+        {"kill -HUP %1", 129},
+        {"kill -TERM $(jobs -p) && kill -CONT $(jobs -p)", 143},
+    };
+    for (const auto& [request, status] : requests) {
+        for (const auto& file : std::filesystem::directory_iterator(".")) {
+            if (file.path().filename().string().starts_with("SITE.")) {
+                std::filesystem::remove(file);
+            }
+        }
+        PseudoTerminal terminal(shell);
+        terminal.type(entry + ",");
+        ASSERT_TRUE(file_one(terminal));
+        terminal.type("\x1A");
+        ASSERT_TRUE(terminal.wait_for("Stopped"));
+        terminal.type(request + ",");
+        EXPECT_TRUE(terminal.wait_for("Exit " + std::to_string(status))) << request;
+        EXPECT_EQ(read_set("SITE"), Bones{bone("A", "BOS")}) << request;
+        EXPECT_TRUE(free_to_open()) << request;
+    }
+}
+
+TEST_F(OnATerminal, ARequestToEndIsHonouredWhileTheTerminalReadsNothing) {
+    PseudoTerminal terminal(entry, 26);
+    ASSERT_TRUE(file_one(terminal));
+    // Each resize makes the whole screen go out again, until the line holds no more.
+    int unchanged = 0;
+    for (int resizes = 0; resizes < 1000 && unchanged < 10; ++resizes) {
+        const int before = terminal.unread();
+        terminal.line.resize(25 + resizes % 2, 80);
+        for (int polls = 0; polls < 10 && terminal.unread() == before; ++polls) {
+            ::poll(nullptr, 0, 5);
+        }
+        unchanged = terminal.unread() == before ? unchanged + 1 : 0;
+    }
+    terminal.signal(SIGTERM);
+    EXPECT_EQ(terminal.wait_for_end_unread(), 143);
+    EXPECT_EQ(read_set("SITE"), Bones{bone("A", "BOS")});
+    EXPECT_TRUE(free_to_open());
 }
 
 TEST_F(OnATerminal, KeysOfAnyTerminalWorkAndNoOtherKeyEndsDataEntry) {
@@ -118,13 +240,30 @@ TEST_F(OnATerminal, AHangUpInTheMiddleOfAFormKeepsEveryFiledEntry) {
               (Bones{bone("A", "BOS HUM").measured({{0, 5}}), bone("A", "SUS", 2)}));
 }
 
+TEST_F(OnATerminal, AReaderAndAWriterOfOneSetNeverMeet) {
+    PseudoTerminal writer(entry);
+    ASSERT_TRUE(file_one(writer));
+    const std::string compact_into_tidy = "SITE,,,TIDY,";
+    EXPECT_TRUE(
+        failed_with(run_executable("compact", compact_into_tidy), "another program is writing it"));
+    EXPECT_FALSE(exists("TIDY.F~~"));
+    writer.type("{Esc}{Esc}");
+    ASSERT_EQ(writer.wait_for_end(), 0);
+
+    const auto listing = start_listing(5000);
+    PseudoTerminal& reader = *listing;
+    reader.type(" ");
+    ASSERT_TRUE(reader.wait_until_idle());
+    const Folder before = read_folder();
+    EXPECT_TRUE(failed_with(run_executable("edit -1SITE -2~", "11,E{Down}BOS,"),
+                            "another program is reading it"));
+    EXPECT_EQ(read_folder(), before);
+    EXPECT_EQ(run_executable("compact", compact_into_tidy).status, 0) << "readers share a set";
+}
+
 TEST_F(OnATerminal, AListingPausesOnAKeyAndStopsOnEscOrControlC) {
-    write_options({{7, 1}});
-    write_set("SITE", Bones(50000, bone("A", "BOS")));
-    PseudoTerminal terminal(entry);
-    ASSERT_TRUE(terminal.wait_for(menu));
-    terminal.type("RS");
-    ASSERT_TRUE(terminal.wait_for("> 1   BOS,"));
+    const auto listing = start_listing(50000);
+    PseudoTerminal& terminal = *listing;
     terminal.type(" ");
     ASSERT_TRUE(terminal.wait_until_idle());
     const std::string paused = terminal.text();

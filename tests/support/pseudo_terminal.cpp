@@ -61,6 +61,12 @@ void Line::hang_up() {
     ::close(std::exchange(ours_, -1));
 }
 
+int Line::unread() const {
+    int count = 0;
+    ::ioctl(ours_, FIONREAD, &count);
+    return count;
+}
+
 bool Line::is_as_found() const {
     return settings() == found_settings_;
 }
@@ -98,6 +104,7 @@ PseudoTerminal::PseudoTerminal(const std::string& command, int rows)
         for (const int number : {SIGINT, SIGTSTP, SIGTTIN, SIGTTOU}) {
             std::signal(number, SIG_DFL);
         }
+        ::setenv("TERM", "xterm", 1);  // As the emulator understands it, whatever runs the tests.
         ::execl("/bin/sh", "sh", "-c", script.c_str(), nullptr);
         ::_exit(127);
     }
@@ -150,14 +157,41 @@ testing::AssertionResult PseudoTerminal::wait_until_idle() {
 }
 
 int PseudoTerminal::wait_for_end() {
+    const int status =
+        exit_status([this](const auto& ended) { return static_cast<bool>(wait_until(ended)); });
+    while (take_output()) {
+    }
+    return status;
+}
+
+int PseudoTerminal::wait_for_end_unread() {
+    return exit_status([](const auto& ended) {
+        const auto deadline = std::chrono::steady_clock::now() + patience;
+        bool over = ended();
+        for (; !over && std::chrono::steady_clock::now() < deadline; over = ended()) {
+            ::poll(nullptr, 0, 10);
+        }
+        return over;
+    });
+}
+
+int PseudoTerminal::exit_status(const std::function<bool(const std::function<bool()>&)>& wait) {
     int status = 0;
-    if (!wait_until([&] { return ::waitpid(child_, &status, WNOHANG) == child_; })) {
+    if (!wait([&] { return ::waitpid(child_, &status, WNOHANG) == child_; })) {
         return -1;
     }
     child_ = 0;
-    while (take_output()) {
-    }
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+int PseudoTerminal::unread() const {
+    return line.unread();
+}
+
+int PseudoTerminal::cursor_row() const {
+    VTermPos position{};
+    vterm_state_get_cursorpos(vterm_obtain_state(emulator_), &position);
+    return position.row + 1;
 }
 
 std::string PseudoTerminal::row(int number) const {

@@ -28,6 +28,9 @@ public:
     void resize(int rows, int columns) const;
     void hang_up();
 
+    /// How many bytes the program has sent that are not received yet.
+    int unread() const;
+
     /// Whether the line has the settings that it began with.
     bool is_as_found() const;
 
@@ -59,6 +62,15 @@ public:
     /// The exit status, or -1 when the program does not end by itself.
     int wait_for_end();
 
+    /// The same, leaving what the program sends unread, as a stalled terminal would.
+    int wait_for_end_unread();
+
+    /// How many bytes the program has sent that are not read yet.
+    int unread() const;
+
+    /// The row that holds the cursor.
+    int cursor_row() const;
+
     std::string row(int number) const;
     std::string text() const;
     VTermScreenCell cell(int row_number, int column) const;
@@ -70,6 +82,7 @@ public:
 
 private:
     bool take_output();
+    int exit_status(const std::function<bool(const std::function<bool()>&)>& wait);
 
     VTerm* emulator_;
     VTermScreen* screen_;
