@@ -132,12 +132,16 @@ void HostTerminal::hold_if_foreground() {
 }
 
 void HostTerminal::suspend() {
-    // The shell may have taken the terminal first; then it has set it as it wants it.
-    if (holding_ && holds_tty()) {
+    // The shell may have taken the terminal first; then it has set it as it wants it, and once it
+    // gives it back the stop is over.
+    const bool held = holding_ && holds_tty();
+    if (held) {
         restore_tty();
     }
     holding_ = false;
-    suspend_process();
+    if (held || !holds_tty()) {
+        suspend_process();
+    }
 }
 
 void HostTerminal::refresh() {

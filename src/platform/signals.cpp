@@ -17,11 +17,14 @@ std::atomic<unsigned> times_continued{0};
 std::atomic<unsigned> continued_before_suspend_request{0};
 std::atomic<void (*)()> act_before_crashing{nullptr};
 
-// Without SA_RESTART, so that a write to a stalled printer gives way to Ctrl-C.
+// Without SA_RESTART, so that a write to a stalled printer gives way to Ctrl-C. A stop and a
+// continue never interrupt each other's note, so that they are taken in the order they came.
 void set_handler(int signal, void (*handler)(int)) {
     struct sigaction action {};
     action.sa_handler = handler;
     sigemptyset(&action.sa_mask);
+    sigaddset(&action.sa_mask, SIGTSTP);
+    sigaddset(&action.sa_mask, SIGCONT);
     sigaction(signal, &action, nullptr);
 }
 
@@ -112,11 +115,12 @@ bool signal_noted() {
 }
 
 void suspend_process() {
-    if (!suspend_is_due() || asked_to_end != 0) {
-        return;
-    }
+    // A continue that comes after the last look would leave the program stopped for good, so the
+    // look comes as late as it can.
     set_handler(SIGTSTP, SIG_DFL);
-    std::raise(SIGTSTP);
+    if (suspend_is_due() && asked_to_end == 0) {
+        std::raise(SIGTSTP);
+    }
     set_handler(SIGTSTP, note_suspend_request);
 }
 
