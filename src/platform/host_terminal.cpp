@@ -150,11 +150,12 @@ void HostTerminal::refresh() {
             suspend();
         }
         hold_if_foreground();
-        // Output waits behind the notice, or a listing would run on unseen.
-        if (!too_small_ || !interactive_ || must_end()) {
+        // Output waits while another job has the terminal, and behind the notice, or a listing
+        // would run on unseen.
+        if (!interactive_ || (holding_ && !too_small_) || must_end()) {
             break;
         }
-        keyboard_.ignore(std::nullopt);
+        listen(std::nullopt);
     }
     if (drawing_ && holding_ && !too_small_) {
         write_to_tty(renderer_.changes_to(screen()));

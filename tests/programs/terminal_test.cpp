@@ -167,7 +167,20 @@ TEST_F(OnATerminal, ControlZGivesItBackAndFgRedraws) {
     terminal.type("fg,");
     ASSERT_TRUE(terminal.wait_for(menu));
     terminal.type("O");
-    EXPECT_TRUE(terminal.wait_for("PROGRAM OPTIONS IN EFFECT"));
+    ASSERT_TRUE(terminal.wait_for("PROGRAM OPTIONS IN EFFECT"));
+
+    // In the background it waits unseen, and takes the terminal again at fg, without a continue.
+    terminal.type("\x1A");
+    ASSERT_TRUE(terminal.wait_for("Stopped"));
+    terminal.type("bg,");
+    ASSERT_TRUE(terminal.wait_for(" &"));
+    terminal.type("fg,");
+    ASSERT_TRUE(terminal.wait_until([&] {
+        return contains(terminal.text(), "PROGRAM OPTIONS IN EFFECT") &&
+               !contains(terminal.text(), "prompt>");
+    }));
+    terminal.type("1");
+    EXPECT_TRUE(terminal.wait_for("1  Upper and lower case codes are distinguished."));
 }
 
 TEST_F(OnATerminal, AStoppedProgramEndsWhenAskedAndKeepsItsRun) {
