@@ -169,6 +169,13 @@ Check sorted_by(const std::string& name, const std::vector<int>& keys) {
     };
 }
 
+Check both(const Check& one, const Check& other) {
+    return [=](const Outcome& outcome, const Folder& before) {
+        const testing::AssertionResult first = one(outcome, before);
+        return first ? other(outcome, before) : first;
+    };
+}
+
 Check showed(const std::string& text) {
     return [=](const Outcome& outcome, const Folder& /*before*/) {
         return holds(std::ranges::any_of(outcome.looks,
@@ -212,7 +219,7 @@ std::vector<Answer> all_answers() {
         {"RetrieveRawData", entry, "", " Retrieve Raw Data", "Fraw,{Esc}{Esc}",
          file_lists("RAW.PRN", "PIT", "000000007")},
         {"RetrieveIndexed", entry, "", " Retrieve an Indexed Data File", "Fsorted,ix,{Esc}{Esc}",
-         file_lists("SORTED.PRN", "000000007", "PIT")},
+         both(file_lists("SORTED.PRN", "000000007", "PIT"), file_lacks("SORTED.PRN", "Total"))},
         {"TotalIndexed", entry, "", " Total an Indexed Data File", "Ftotals,ix,{Esc}{Esc}",
          file_holds("TOTALS.PRN", "Total")},
         {"Options", entry, "", " Options: Set desired program options", ",{Esc}", option_is(4, 2)},
