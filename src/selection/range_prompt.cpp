@@ -17,6 +17,9 @@ TypedLine read_range_line(std::string_view prompt, int longest_limit, StrayKey s
         TypedLine line = edit_line(2 * longest_limit + 1);
         if (stray_key == StrayKey::asks_again &&
             !is_one_of(line.ending, {Key::enter, Key::escape})) {
+            // The dropped text must not stay in front of the prompt asked again.
+            restore_cursor();
+            clear_line_from(get_cursor());
             continue;
         }
         const std::string_view fault = split_range(line.text, longest_limit).fault;

@@ -79,6 +79,19 @@ Select:
     EXPECT_EQ(read_set({"SITE", '$'}), Bones{bones[4]});
 }
 
+// A key that is no part of a code drops what was typed, from the screen as well.
+TEST_F(Selection, AStrayKeyInACodeListAsksTheSameLineAgain) {
+    bones = small_assemblage();
+    write_set("SITE", bones);
+    const Outcome outcome = run("subselect -1SITE", "A,,sus{Up}cerv\\bos,{Look}" + repeat(",", 8));
+    EXPECT_TRUE(finished(outcome));
+    const Shot& shot = outcome.looks.at(0);
+    EXPECT_TRUE(shot.shows("Select:  cerv\\bos"));
+    EXPECT_FALSE(shot.shows("sus"));
+    EXPECT_TRUE(finished(run("subselect -1SITE", "B,,cerv\\bos," + repeat(",", 8))));
+    EXPECT_EQ(read_set({"SITE", 'A'}), read_set({"SITE", 'B'}));
+}
+
 TEST_F(Selection, WhatCannotBeARangeIsSaidAndAskedAgain) {
     const Outcome outcome =
         run("subselect -1SITE", "A," + repeat("x", 31) + "\\y,y\\" + repeat("x", 31) + ",{Look}" +
