@@ -33,6 +33,21 @@ protected:
         return terminal;
     }
 
+    /// Ctrl-Z shows the main screen again, notes of earlier stops and all, before the shell has
+    /// the terminal; keys typed then would reach the program. So this waits for the shell's
+    /// prompt below its note of the given stop.
+    static testing::AssertionResult wait_for_stop(PseudoTerminal& terminal, int stop) {
+        return terminal.wait_until([&] {
+            const std::string text = terminal.text();
+            int notes = 0;
+            for (auto at = text.find("Stopped"); at != std::string::npos;
+                 at = text.find("Stopped", at + 1)) {
+                ++notes;
+            }
+            return notes == stop && terminal.row(terminal.cursor_row()).starts_with("prompt>");
+        });
+    }
+
     /// Whether another program can have the set now.
     static testing::AssertionResult free_to_open() {
         const Outcome outcome = run_executable("edit -1SITE -2~", "{Esc}");
@@ -162,7 +177,7 @@ TEST_F(OnATerminal, ControlZGivesItBackAndFgRedraws) {
     terminal.type(entry + ",");
     ASSERT_TRUE(terminal.wait_for(menu));
     terminal.type("\x1A");
-    ASSERT_TRUE(terminal.wait_for("Stopped"));
+    ASSERT_TRUE(wait_for_stop(terminal, 1));
     EXPECT_TRUE(terminal.is_restored());
     terminal.type("fg,");
     ASSERT_TRUE(terminal.wait_for(menu));
@@ -171,7 +186,7 @@ TEST_F(OnATerminal, ControlZGivesItBackAndFgRedraws) {
 
     // In the background it waits unseen, and takes the terminal again at fg, without a continue.
     terminal.type("\x1A");
-    ASSERT_TRUE(terminal.wait_for("Stopped"));
+    ASSERT_TRUE(wait_for_stop(terminal, 2));
     terminal.type("bg,");
     ASSERT_TRUE(terminal.wait_for(" &"));
     terminal.type("fg,");
@@ -199,7 +214,7 @@ TEST_F(OnATerminal, AStoppedProgramEndsWhenAskedAndKeepsItsRun) {
         terminal.type(entry + ",");
         ASSERT_TRUE(file_one(terminal));
         terminal.type("\x1A");
-        ASSERT_TRUE(terminal.wait_for("Stopped"));
+        ASSERT_TRUE(wait_for_stop(terminal, 1));
         terminal.type(request + ",");
         EXPECT_TRUE(terminal.wait_for("Exit " + std::to_string(status))) << request;
         EXPECT_EQ(read_set("SITE"), Bones{bone("A", "BOS")}) << request;
@@ -332,6 +347,7 @@ TEST_F(OnATerminal, TheEditorGetsItInItsNormalState) {
     terminal.type("FA," + form("BOS") + "{F4}");
     ASSERT_TRUE(terminal.wait_for("Your comment:"));
     EXPECT_TRUE(terminal.is_restored());
+
     terminal.type("Gnawed.,");
     ASSERT_TRUE(terminal.wait_for("F1 Dental Aging"));
     terminal.type("{Esc}{Esc}");
