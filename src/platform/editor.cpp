@@ -82,7 +82,7 @@ bool run_command(const std::string& command, const std::string& path) {
     // While the editor runs, the keys that send signals are the editor's business.
     const SignalOverride interrupt(SIGINT, [](int /*signal*/) {});
     const SignalOverride quit(SIGQUIT, [](int /*signal*/) {});
-    const SignalOverride suspend(SIGTSTP, SIG_DFL);
+    const SuspendsAtOnce suspend;
 
     const std::string script = command + " \"$1\"";
     const pid_t child = ::fork();

@@ -141,12 +141,14 @@ void HostTerminal::suspend() {
     holding_ = false;
     if (held || !holds_tty()) {
         suspend_process();
+    } else {
+        drop_suspend_request();
     }
 }
 
 void HostTerminal::refresh() {
     for (;;) {
-        if (take_suspend_request()) {
+        if (suspend_requested()) {
             suspend();
         }
         hold_if_foreground();

@@ -2,7 +2,9 @@
 
 #include <poll.h>
 #include <sys/select.h>
+#include <sys/signalfd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <csignal>
@@ -11,38 +13,52 @@ namespace faunarc::platform {
 namespace {
 
 std::atomic<int> asked_to_end{0};
-std::atomic<bool> asked_to_suspend{false};
 std::atomic<bool> asked_to_redraw{false};
-std::atomic<unsigned> times_continued{0};
-std::atomic<unsigned> continued_before_suspend_request{0};
 std::atomic<void (*)()> act_before_crashing{nullptr};
 
-// Without SA_RESTART, so that a write to a stalled printer gives way to Ctrl-C. A stop and a
-// continue never interrupt each other's note, so that they are taken in the order they came.
+// Ctrl-Z is held back, not caught, so that the kernel keeps it pending until the program has left
+// the terminal as it found it. A continue that comes first, as a shell's fg may while the program
+// is on its way to stopping, discards it there; no check of the program's own could be as sure,
+// since the continue might come between the check and the stop, and then nobody would send
+// another. Not where Ctrl-Z was ignored at the start.
+bool suspend_held_back = false;
+// Readable while Ctrl-Z is pending, so that it ends a wait for keys.
+int suspend_requests = -1;
+
+sigset_t only(int signal) {
+    sigset_t set;
+    sigemptyset(&set);
+    sigaddset(&set, signal);
+    return set;
+}
+
+// Without SA_RESTART, so that a write to a stalled printer gives way to Ctrl-C.
 void set_handler(int signal, void (*handler)(int)) {
     struct sigaction action {};
     action.sa_handler = handler;
     sigemptyset(&action.sa_mask);
-    sigaddset(&action.sa_mask, SIGTSTP);
-    sigaddset(&action.sa_mask, SIGCONT);
     sigaction(signal, &action, nullptr);
 }
 
-void catch_unless_ignored(int signal, void (*handler)(int)) {
+bool is_ignored(int signal) {
     struct sigaction found {};
-    if (sigaction(signal, nullptr, &found) == 0 && found.sa_handler != SIG_IGN) {
+    return sigaction(signal, nullptr, &found) == 0 && found.sa_handler == SIG_IGN;
+}
+
+void catch_unless_ignored(int signal, void (*handler)(int)) {
+    if (!is_ignored(signal)) {
         set_handler(signal, handler);
     }
 }
 
-void note_suspend_request(int /*signal*/) {
-    continued_before_suspend_request = times_continued.load();
-    asked_to_suspend = true;
-}
-
-// Once the job is continued, whatever stopped it, the stop that Ctrl-Z asked for is over.
-bool suspend_is_due() {
-    return continued_before_suspend_request == times_continued;
+void hold_back_suspend_requests() {
+    if (is_ignored(SIGTSTP)) {
+        return;
+    }
+    set_handler(SIGTSTP, SIG_DFL);
+    const sigset_t suspend = only(SIGTSTP);
+    suspend_held_back = sigprocmask(SIG_BLOCK, &suspend, nullptr) == 0;
+    suspend_requests = ::signalfd(-1, &suspend, SFD_NONBLOCK | SFD_CLOEXEC);
 }
 
 void crash(int signal) {
@@ -56,20 +72,33 @@ timespec to_timespec(std::chrono::milliseconds time) {
 }
 
 // Signals are held back between looking for a note and waiting, or one could be slept over.
-int wait_unless(bool noted, int descriptor, bool for_output,
-                std::optional<std::chrono::milliseconds> time, const sigset_t& usual) {
+// Whether the descriptor is ready; a failed wait counts as ready, since the read or write that
+// follows finds out why.
+bool wait_unless(bool noted, int descriptor, bool for_output,
+                 std::optional<std::chrono::milliseconds> time, const sigset_t& usual) {
     if (noted) {
         time = std::chrono::milliseconds::zero();
     }
-    fd_set ready;
-    FD_ZERO(&ready);
+    fd_set readable;
+    fd_set writable;
+    FD_ZERO(&readable);
+    FD_ZERO(&writable);
     if (descriptor >= 0) {
-        FD_SET(descriptor, &ready);
+        FD_SET(descriptor, for_output ? &writable : &readable);
     }
-    fd_set* readable = for_output ? nullptr : &ready;
-    fd_set* writable = for_output ? &ready : nullptr;
+    // Ctrl-Z ends a wait for keys; a write that waits for room goes on until there is some.
+    const bool heeds_suspend = !for_output && suspend_requests >= 0;
+    if (heeds_suspend) {
+        FD_SET(suspend_requests, &readable);
+    }
+    const int last = std::max(descriptor, heeds_suspend ? suspend_requests : -1);
     const timespec limit = to_timespec(time.value_or(std::chrono::milliseconds::zero()));
-    return ::pselect(descriptor + 1, readable, writable, nullptr, time ? &limit : nullptr, &usual);
+    const int ready =
+        ::pselect(last + 1, &readable, &writable, nullptr, time ? &limit : nullptr, &usual);
+    if (ready < 0) {
+        return errno != EINTR;
+    }
+    return descriptor >= 0 && FD_ISSET(descriptor, for_output ? &writable : &readable);
 }
 
 }  // namespace
@@ -80,15 +109,12 @@ void catch_signals() {
     }
     catch_unless_ignored(SIGWINCH, [](int /*signal*/) { asked_to_redraw = true; });
     // Always caught: a stop that nobody hears the end of would leave the terminal unclaimed.
-    set_handler(SIGCONT, [](int /*signal*/) {
-        ++times_continued;
-        asked_to_redraw = true;
-    });
+    set_handler(SIGCONT, [](int /*signal*/) { asked_to_redraw = true; });
     // Caught and not ignored, because the comment editor would inherit being ignored.
     for (const int signal : {SIGPIPE, SIGXFSZ}) {
         catch_unless_ignored(signal, [](int /*signal*/) {});
     }
-    catch_unless_ignored(SIGTSTP, note_suspend_request);
+    hold_back_suspend_requests();
 }
 
 void before_crashing(void (*last_act)()) {
@@ -102,8 +128,16 @@ int ending_signal() {
     return asked_to_end;
 }
 
-bool take_suspend_request() {
-    return asked_to_suspend.exchange(false) && suspend_is_due();
+bool suspend_requested() {
+    sigset_t pending;
+    return suspend_held_back && sigpending(&pending) == 0 && sigismember(&pending, SIGTSTP) == 1;
+}
+
+void drop_suspend_request() {
+    const sigset_t suspend = only(SIGTSTP);
+    const timespec now{};
+    while (sigtimedwait(&suspend, nullptr, &now) < 0 && errno == EINTR) {
+    }
 }
 
 bool take_redraw_request() {
@@ -111,17 +145,31 @@ bool take_redraw_request() {
 }
 
 bool signal_noted() {
-    return asked_to_end != 0 || asked_to_suspend || asked_to_redraw;
+    return asked_to_end != 0 || asked_to_redraw;
 }
 
 void suspend_process() {
-    // A continue that comes after the last look would leave the program stopped for good, so the
-    // look comes as late as it can.
-    set_handler(SIGTSTP, SIG_DFL);
-    if (suspend_is_due() && asked_to_end == 0) {
-        std::raise(SIGTSTP);
+    if (asked_to_end != 0) {
+        drop_suspend_request();
+        return;
     }
-    set_handler(SIGTSTP, note_suspend_request);
+    // The pending Ctrl-Z stops the process as this lets it through, unless a continue has
+    // discarded it; the kernel decides between the two.
+    const SuspendsAtOnce stop;
+}
+
+SuspendsAtOnce::SuspendsAtOnce() : held_back_(suspend_held_back) {
+    if (held_back_) {
+        const sigset_t suspend = only(SIGTSTP);
+        sigprocmask(SIG_UNBLOCK, &suspend, nullptr);
+    }
+}
+
+SuspendsAtOnce::~SuspendsAtOnce() {
+    if (held_back_) {
+        const sigset_t suspend = only(SIGTSTP);
+        sigprocmask(SIG_BLOCK, &suspend, nullptr);
+    }
 }
 
 bool wait_for_input(int descriptor, std::chrono::milliseconds time) {
@@ -138,10 +186,10 @@ bool wait_for_input_or_signal(int descriptor, std::optional<std::chrono::millise
     sigset_t usual;
     sigfillset(&all);
     sigprocmask(SIG_BLOCK, &all, &usual);
-    const int ready = wait_unless(signal_noted(), descriptor, false, time, usual);
-    const bool broken = ready < 0 && errno != EINTR;
+    const bool ready =
+        wait_unless(signal_noted() || suspend_requested(), descriptor, false, time, usual);
     sigprocmask(SIG_SETMASK, &usual, nullptr);
-    return descriptor >= 0 && (ready > 0 || broken);  // The read that follows finds out.
+    return descriptor >= 0 && ready;
 }
 
 bool wait_for_output(int descriptor) {

@@ -16,25 +16,41 @@ void before_crashing(void (*last_act)());
 /// The signal that asked the program to end, or 0.
 int ending_signal();
 
-/// Whether Ctrl-Z was pressed since the last call, and the program was not stopped and continued
-/// since, by whatever signal.
-bool take_suspend_request();
+/// Whether Ctrl-Z was pressed and the program was not continued since, by whatever signal. The
+/// request stands until the program stops or drops it.
+bool suspend_requested();
+
+/// Forgets a request to stop, once the shell has given the terminal back without a continue.
+void drop_suspend_request();
 
 /// Whether the terminal was resized, or the program continued, since the last call.
 bool take_redraw_request();
 
-/// Whether a signal has left a note that nobody has taken yet.
+/// Whether a request to end, a resize or a continue has left a note that nobody has taken yet.
 bool signal_noted();
 
-/// Stops the process as Ctrl-Z would have, and returns when it is continued. Does nothing once
-/// the program has been continued since Ctrl-Z, or asked to end: then nobody waits for the stop.
+/// Stops the process as Ctrl-Z asked, and returns when it is continued. Does nothing once the
+/// program has been continued since Ctrl-Z, or asked to end: then nobody waits for the stop.
 void suspend_process();
+
+/// While it lives, Ctrl-Z stops the program at once, as it stops a program that this one runs and
+/// waits for, which inherits that.
+class SuspendsAtOnce {
+public:
+    SuspendsAtOnce();
+    SuspendsAtOnce(const SuspendsAtOnce&) = delete;
+    SuspendsAtOnce& operator=(const SuspendsAtOnce&) = delete;
+    ~SuspendsAtOnce();
+
+private:
+    bool held_back_;
+};
 
 /// Whether the descriptor can be read within the time. Signals do not shorten the wait.
 bool wait_for_input(int descriptor, std::chrono::milliseconds time);
 
-/// The same, without a limit when no time is given, but over as soon as a signal has left a note.
-/// Without a descriptor (-1) it only waits.
+/// The same, without a limit when no time is given, but over as soon as a signal has left a note
+/// or Ctrl-Z is pressed. Without a descriptor (-1) it only waits.
 bool wait_for_input_or_signal(int descriptor, std::optional<std::chrono::milliseconds> time);
 
 /// Whether the descriptor can be written; over, with false, as soon as a request to end is noted.

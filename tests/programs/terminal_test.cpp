@@ -355,5 +355,26 @@ TEST_F(OnATerminal, TheEditorGetsItInItsNormalState) {
     EXPECT_EQ(read_set("SITE"), Bones{bone("A", "BOS").noted("Gnawed.\n")});
 }
 
+TEST_F(OnATerminal, ControlZInTheEditorStopsTheProgramWithIt) {
+    ::setenv("KVRSED", "echo Your comment:; head -n 1 >", 1);
+    PseudoTerminal terminal(shell);
+    terminal.type(entry + ",");
+    ASSERT_TRUE(terminal.wait_for(menu));
+    terminal.type("FA," + form("BOS") + "{F4}");
+    ASSERT_TRUE(terminal.wait_for("Your comment:"));
+    terminal.type("\x1A");
+    ASSERT_TRUE(wait_for_stop(terminal, 1));
+    terminal.type("fg,Gnawed.,");
+    ASSERT_TRUE(terminal.wait_for("F1 Dental Aging"));
+    terminal.type("{Esc}{Esc}");
+    ASSERT_TRUE(terminal.wait_until([&] {
+        return !contains(terminal.text(), menu) &&
+               terminal.row(terminal.cursor_row()).starts_with("prompt>");
+    }));
+    terminal.type("echo ended $?,");
+    ASSERT_TRUE(terminal.wait_for("ended 0"));
+    EXPECT_EQ(read_set("SITE"), Bones{bone("A", "BOS").noted("Gnawed.\n")});
+}
+
 }  // namespace
 }  // namespace faunarc::test
