@@ -24,6 +24,9 @@ std::atomic<void (*)()> act_before_crashing{nullptr};
 bool suspend_held_back = false;
 // Readable while Ctrl-Z is pending, so that it ends a wait for keys.
 int suspend_requests = -1;
+// Set where a look or a wait found Ctrl-Z pending, so that the next look for notes, which must
+// cost no system call, acts on it at once and a loop around a wait does not spin meanwhile.
+bool suspend_noticed = false;
 
 sigset_t only(int signal) {
     sigset_t set;
@@ -98,6 +101,7 @@ bool wait_unless(bool noted, int descriptor, bool for_output,
     if (ready < 0) {
         return errno != EINTR;
     }
+    suspend_noticed = suspend_noticed || (heeds_suspend && FD_ISSET(suspend_requests, &readable));
     return descriptor >= 0 && FD_ISSET(descriptor, for_output ? &writable : &readable);
 }
 
@@ -130,7 +134,9 @@ int ending_signal() {
 
 bool suspend_requested() {
     sigset_t pending;
-    return suspend_held_back && sigpending(&pending) == 0 && sigismember(&pending, SIGTSTP) == 1;
+    suspend_noticed =
+        suspend_held_back && sigpending(&pending) == 0 && sigismember(&pending, SIGTSTP) == 1;
+    return suspend_noticed;
 }
 
 void drop_suspend_request() {
@@ -138,6 +144,7 @@ void drop_suspend_request() {
     const timespec now{};
     while (sigtimedwait(&suspend, nullptr, &now) < 0 && errno == EINTR) {
     }
+    suspend_noticed = false;
 }
 
 bool take_redraw_request() {
@@ -145,7 +152,7 @@ bool take_redraw_request() {
 }
 
 bool signal_noted() {
-    return asked_to_end != 0 || asked_to_redraw;
+    return asked_to_end != 0 || asked_to_redraw || suspend_noticed;
 }
 
 void suspend_process() {
@@ -155,6 +162,7 @@ void suspend_process() {
     }
     // The pending Ctrl-Z stops the process as this lets it through, unless a continue has
     // discarded it; the kernel decides between the two.
+    suspend_noticed = false;
     const SuspendsAtOnce stop;
 }
 

@@ -26,7 +26,8 @@ void drop_suspend_request();
 /// Whether the terminal was resized, or the program continued, since the last call.
 bool take_redraw_request();
 
-/// Whether a request to end, a resize or a continue has left a note that nobody has taken yet.
+/// Whether a request to end, a resize or a continue has left a note that nobody has taken yet, or
+/// a wait was cut short by Ctrl-Z. Costs no system call.
 bool signal_noted();
 
 /// Stops the process as Ctrl-Z asked, and returns when it is continued. Does nothing once the
