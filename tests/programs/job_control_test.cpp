@@ -1,5 +1,6 @@
 #include <sys/stat.h>
 
+#include <chrono>
 #include <cstdlib>
 
 #include "support/pseudo_terminal.h"
@@ -47,15 +48,29 @@ protected:
         terminal.type(job_ + ",");
     }
 
+    /// Whether the shell is at its prompt below a line that says that the job is stopped.
+    bool shell_has_the_stopped_job() const {
+        const int row = terminal.cursor_row();
+        return row > 1 && terminal.row(row).starts_with("prompt>") &&
+               terminal.row(row - 1).starts_with("[1]+  Stopped") &&
+               terminal.row(row - 1).ends_with(job_.substr(job_.rfind(' ')));
+    }
+
     /// Ctrl-Z, then fg: the shell must come back, and then the program's screen, drawn anew.
     void suspend_and_resume(const std::string& shown) {
         terminal.type("\x1A");
+        // The program's shell stops first, and under load the shell may write its note of the
+        // stop on the program's screen just before the program leaves it: the note goes with the
+        // screen. Its list of jobs then tells that the job stopped all the same.
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(3);
         ASSERT_TRUE(terminal.wait_until([&] {
-            const int row = terminal.cursor_row();
-            return row > 1 && terminal.row(row).starts_with("prompt>") &&
-                   terminal.row(row - 1).starts_with("[1]+  Stopped") &&
-                   terminal.row(row - 1).ends_with(job_.substr(job_.rfind(' ')));
+            return shell_has_the_stopped_job() || std::chrono::steady_clock::now() > deadline;
         }));
+        if (!shell_has_the_stopped_job()) {
+            ASSERT_FALSE(contains(terminal.text(), shown)) << terminal.text();
+            terminal.type("jobs,");
+        }
+        ASSERT_TRUE(terminal.wait_until([&] { return shell_has_the_stopped_job(); }));
         terminal.type("fg,");
         ASSERT_TRUE(terminal.wait_until([&] {
             const std::string text = terminal.text();
