@@ -4,7 +4,9 @@
 #include <cstdlib>
 #include <memory>
 #include <regex>
+#include <thread>
 
+#include "platform/tty.h"
 #include "support/pseudo_terminal.h"
 #include "support/sandbox.h"
 
@@ -46,6 +48,31 @@ protected:
             }
             return notes == stop && terminal.row(terminal.cursor_row()).starts_with("prompt>");
         });
+    }
+
+    /// The screen as the program holds it, sent whole: after the too-small notice it draws every
+    /// cell again.
+    static std::string redrawn_picture(PseudoTerminal& terminal) {
+        terminal.resize(24);
+        EXPECT_TRUE(terminal.wait_for("This terminal is too small."));
+        terminal.resize(25);
+        EXPECT_TRUE(terminal.wait_until([&] { return !contains(terminal.text(), "too small"); }));
+        EXPECT_TRUE(terminal.wait_until_idle());
+        return terminal.picture();
+    }
+
+    /// Leaves the program's output unread until the line holds no more, as a stalled link would.
+    static void fill_the_line(const PseudoTerminal& terminal) {
+        // Each resize makes the whole screen go out again.
+        int unchanged = 0;
+        for (int resizes = 0; resizes < 1000 && unchanged < 10; ++resizes) {
+            const int before = terminal.unread();
+            terminal.line.resize(25 + resizes % 2, 80);
+            for (int polls = 0; polls < 10 && terminal.unread() == before; ++polls) {
+                ::poll(nullptr, 0, 5);
+            }
+            unchanged = terminal.unread() == before ? unchanged + 1 : 0;
+        }
     }
 
     /// Whether another program can have the set now.
@@ -225,21 +252,117 @@ TEST_F(OnATerminal, AStoppedProgramEndsWhenAskedAndKeepsItsRun) {
 TEST_F(OnATerminal, ARequestToEndIsHonouredWhileTheTerminalReadsNothing) {
     PseudoTerminal terminal(entry, 26);
     ASSERT_TRUE(file_one(terminal));
-    // Each resize makes the whole screen go out again, until the line holds no more.
-    int unchanged = 0;
-    for (int resizes = 0; resizes < 1000 && unchanged < 10; ++resizes) {
-        const int before = terminal.unread();
-        terminal.line.resize(25 + resizes % 2, 80);
-        for (int polls = 0; polls < 10 && terminal.unread() == before; ++polls) {
-            ::poll(nullptr, 0, 5);
-        }
-        unchanged = terminal.unread() == before ? unchanged + 1 : 0;
-    }
+    fill_the_line(terminal);
     terminal.signal(SIGTERM);
     EXPECT_EQ(terminal.wait_for_end_unread(), 143);
     EXPECT_EQ(read_set("SITE"), Bones{bone("A", "BOS")});
     EXPECT_TRUE(free_to_open());
+    EXPECT_TRUE(terminal.wait_until([&] { return terminal.is_restored(); }));
 }
+
+TEST_F(OnATerminal, AStalledOneEndsWhenAskedAndIsAsFoundOnceItTakesOutputAgain) {
+    struct Stall {
+        std::string place;
+        std::string request;  ///< Typed, unless a signal is given.
+        int signal;
+        int status;
+    };
+    const Stall stalls[] = {
+        {"form", "\x03", 0, 130},      {"form", "", SIGHUP, 129},   {"form", "", SIGTERM, 143},
+        {"listing", "", SIGTERM, 143}, {"listing", "\x03", 0, 130}, {"menu", "{Esc}", 0, 0},
+    };
+    for (const Stall& stall : stalls) {
+        SCOPED_TRACE(stall.place + " " + std::to_string(stall.status));
+        const Bones filed = stall.place == "listing" ? Bones(500, bone("A", "BOS")) : Bones{};
+        std::filesystem::remove("SITE.F~~");
+        std::unique_ptr<PseudoTerminal> started;
+        if (stall.place == "listing") {
+            started = start_listing(500);
+        } else {
+            started = std::make_unique<PseudoTerminal>(entry);
+        }
+        PseudoTerminal& terminal = *started;
+        if (stall.place == "form") {
+            ASSERT_TRUE(file_one(terminal));
+        } else {
+            ASSERT_TRUE(terminal.wait_for(stall.place == "menu" ? menu : "BOS,"));
+        }
+        terminal.line.stop_output();
+        if (stall.place == "form") {
+            // A key whose echo cannot go out: the program ends in the middle of a frame.
+            terminal.type("SUS");
+            ASSERT_TRUE(terminal.wait_until([&] { return terminal.line.unread_keys() == 0; }));
+        }
+        const auto asked = std::chrono::steady_clock::now();
+        terminal.type(stall.request);
+        terminal.signal(stall.signal);
+        EXPECT_EQ(terminal.wait_for_end_unread(), stall.status);
+        EXPECT_LT(std::chrono::steady_clock::now() - asked, 4 * platform::patience_at_the_end);
+        EXPECT_EQ(read_set("SITE"), stall.place == "form" ? Bones{bone("A", "BOS")} : filed);
+        EXPECT_TRUE(free_to_open());
+
+        terminal.line.resume_output();
+        EXPECT_TRUE(terminal.wait_until(
+            [&] { return terminal.is_restored() && terminal.text() == std::string(25, '\n'); }));
+    }
+}
+
+/// A screen at which the terminal stops taking output for a while.
+struct Stall {
+    std::string name;
+    bool flow_stopped;  ///< Else the line is left full and unread.
+    std::string program;
+    std::string to_place;  ///< Keys typed once the first screen shows.
+    std::string first_text;
+    std::string in_stall;  ///< Keys typed while the terminal takes nothing.
+    std::string last_text;
+};
+
+void PrintTo(const Stall& stall, std::ostream* out) {
+    *out << stall.name;
+}
+
+const std::string to_form = "FA," + form("BOS") + ",";
+const Stall stalls[] = {
+    {"Form", true, "entry -1SITE -2~", to_form, "REC. # 42", "SUS,HUM,L,", "L    Left"},
+    {"FormUnread", false, "entry -1SITE -2~", to_form, "REC. # 42", "SUS,HUM,L,", "L    Left"},
+    {"Listing", true, "entry -1SITE -2~", "RS", "#1>", "", "Press ESC to continue."},
+    {"Table", true, "tabulate #nSITE $a", "S", "Total", "", "Press any key to continue."},
+};
+
+class Stalled : public OnATerminal, public testing::WithParamInterface<Stall> {};
+
+TEST_P(Stalled, TheScreenIsWholeOnceTheTerminalTakesOutputAgain) {
+    const Stall& stall = GetParam();
+    write_options({{7, 1}});
+    std::mt19937 random(19);
+    write_set("SITE", random_bones(random, 40));
+    ASSERT_TRUE(finished(run_executable("tabsort #nSITE $a", "")));
+    PseudoTerminal terminal(shell_command(stall.program));
+    ASSERT_TRUE(terminal.wait_until_idle());
+    terminal.type(stall.to_place);
+    ASSERT_TRUE(terminal.wait_for(stall.first_text));
+    if (stall.flow_stopped) {
+        terminal.line.stop_output();
+    } else {
+        fill_the_line(terminal);
+    }
+    terminal.type(stall.in_stall);
+    ASSERT_TRUE(terminal.wait_until([&] { return terminal.line.unread_keys() == 0; }));
+    // Longer than the program waits for such a terminal at its end: this write must not give up
+    // by itself.
+    std::this_thread::sleep_for(2 * platform::patience_at_the_end);
+    if (stall.flow_stopped) {
+        terminal.line.resume_output();
+    }
+    ASSERT_TRUE(terminal.wait_for(stall.last_text));
+    ASSERT_TRUE(terminal.wait_until_idle());
+    const std::string resumed = terminal.picture();
+    EXPECT_EQ(resumed, redrawn_picture(terminal)) << terminal.text();
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, Stalled, testing::ValuesIn(stalls),
+                         [](const auto& stall) { return stall.param.name; });
 
 TEST_F(OnATerminal, KeysOfAnyTerminalWorkAndNoOtherKeyEndsDataEntry) {
     PseudoTerminal terminal(entry);

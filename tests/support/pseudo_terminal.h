@@ -31,6 +31,13 @@ public:
     /// How many bytes the program has sent that are not received yet.
     int unread() const;
 
+    /// How many bytes typed the program has not read yet.
+    int unread_keys() const;
+
+    /// Holds what the program sends, as a terminal that has sent XOFF, until output resumes.
+    void stop_output() const;
+    void resume_output() const;
+
     /// Whether the line has the settings that it began with.
     bool is_as_found() const;
 
@@ -74,6 +81,9 @@ public:
     std::string row(int number) const;
     std::string text() const;
     VTermScreenCell cell(int row_number, int column) const;
+
+    /// Every cell with its attributes and colours, and the cursor: equal for one screen only.
+    std::string picture() const;
 
     /// On the main screen, with the cursor showing and the line's settings as they were.
     bool is_restored() const;
