@@ -180,6 +180,58 @@ TEST_F(OnATerminal, ListingWaitsBehindTheTooSmallNotice) {
     EXPECT_EQ(terminal.wait_for_end(), 143);
 }
 
+TEST_F(OnATerminal, KeysTypedAtTheTooSmallNoticeAreDropped) {
+    // Each would change the form, file it, replace the last entry, or stop or pause a listing.
+    const std::string typed = "{Back}{Back}OVIS,HUM,{Del} {Esc}";
+    for (const std::string place : {"form", "listing"}) {
+        for (const bool read_at_the_notice : {true, false}) {
+            SCOPED_TRACE(place + (read_at_the_notice ? ", read at the notice" : ", unread"));
+            std::filesystem::remove("SITE.F~~");
+            std::unique_ptr<PseudoTerminal> started;
+            std::string before;
+            if (place == "form") {
+                started = std::make_unique<PseudoTerminal>(entry);
+                ASSERT_TRUE(file_one(*started));
+                started->type("SU");
+                ASSERT_TRUE(started->wait_for("Species________:   SU"));
+                ASSERT_TRUE(started->wait_until_idle());
+                before = started->picture();
+            } else {
+                started = start_listing(150);
+            }
+            PseudoTerminal& terminal = *started;
+            terminal.resize(24);
+            ASSERT_TRUE(terminal.wait_for("This terminal is too small."));
+            if (read_at_the_notice) {
+                terminal.type(typed);
+                ASSERT_TRUE(terminal.wait_until([&] { return terminal.line.unread_keys() == 0; }));
+                terminal.resize(25);
+            } else {
+                // The program gets no time to read them before the terminal is large again.
+                terminal.signal(SIGSTOP);
+                terminal.type(typed);
+                terminal.resize(25);
+                terminal.signal(SIGCONT);
+            }
+            ASSERT_TRUE(
+                terminal.wait_until([&] { return !contains(terminal.text(), "too small"); }));
+            if (place == "form") {
+                ASSERT_TRUE(terminal.wait_until_idle());
+                EXPECT_EQ(terminal.picture(), before);
+                terminal.type("S" + form("SUS").substr(3) + ",");
+                ASSERT_TRUE(terminal.wait_for("REC. # 3"));
+                terminal.type("{Esc}{Esc}");
+                EXPECT_EQ(terminal.wait_for_end(), 0);
+                EXPECT_EQ(read_set("SITE"), (Bones{bone("A", "BOS"), bone("A", "SUS")}));
+            } else {
+                // Neither paused nor stopped, the listing runs to its end.
+                ASSERT_TRUE(terminal.wait_for("Press ESC to continue."));
+                EXPECT_TRUE(contains(terminal.text(), "#150>"));
+            }
+        }
+    }
+}
+
 TEST_F(OnATerminal, ScreensThatCannotShowAreRefusedBeforeAnythingChanges) {
     const std::string screens_to_a_file = entry + " >out.txt 2>errors.txt";
     const std::pair<std::string, std::string> cases[] = {
