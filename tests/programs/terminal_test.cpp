@@ -180,57 +180,93 @@ TEST_F(OnATerminal, ListingWaitsBehindTheTooSmallNotice) {
     EXPECT_EQ(terminal.wait_for_end(), 143);
 }
 
-TEST_F(OnATerminal, KeysTypedAtTheTooSmallNoticeAreDropped) {
-    // Each would change the form, file it, replace the last entry, or stop or pause a listing.
-    const std::string typed = "{Back}{Back}OVIS,HUM,{Del} {Esc}";
-    for (const std::string place : {"form", "listing"}) {
-        for (const bool read_at_the_notice : {true, false}) {
-            SCOPED_TRACE(place + (read_at_the_notice ? ", read at the notice" : ", unread"));
-            std::filesystem::remove("SITE.F~~");
-            std::unique_ptr<PseudoTerminal> started;
-            std::string before;
-            if (place == "form") {
-                started = std::make_unique<PseudoTerminal>(entry);
-                ASSERT_TRUE(file_one(*started));
-                started->type("SU");
-                ASSERT_TRUE(started->wait_for("Species________:   SU"));
-                ASSERT_TRUE(started->wait_until_idle());
-                before = started->picture();
-            } else {
-                started = start_listing(150);
-            }
-            PseudoTerminal& terminal = *started;
+/// Keys typed while the too-small notice hides a screen.
+struct AtTheNotice {
+    std::string name;
+    bool in_a_listing;        ///< Else at a form.
+    bool too_narrow;          ///< Else too low.
+    bool read_at_the_notice;  ///< Else still unread when the terminal is enlarged.
+};
+
+void PrintTo(const AtTheNotice& notice, std::ostream* out) {
+    *out << notice.name;
+}
+
+const AtTheNotice notices[] = {
+    {"FormReadAtTheNotice", false, false, true},
+    {"FormUnreadWhenEnlarged", false, false, false},
+    {"FormTooNarrow", false, true, true},
+    {"ListingReadAtTheNotice", true, false, true},
+    {"ListingTooNarrowUnreadWhenEnlarged", true, true, false},
+};
+
+class TooSmall : public OnATerminal, public testing::WithParamInterface<AtTheNotice> {
+protected:
+    void shrink(PseudoTerminal& terminal) const {
+        if (GetParam().too_narrow) {
+            terminal.line.resize(25, 79);
+        } else {
             terminal.resize(24);
-            ASSERT_TRUE(terminal.wait_for("This terminal is too small."));
-            if (read_at_the_notice) {
-                terminal.type(typed);
-                ASSERT_TRUE(terminal.wait_until([&] { return terminal.line.unread_keys() == 0; }));
-                terminal.resize(25);
-            } else {
-                // The program gets no time to read them before the terminal is large again.
-                terminal.signal(SIGSTOP);
-                terminal.type(typed);
-                terminal.resize(25);
-                terminal.signal(SIGCONT);
-            }
-            ASSERT_TRUE(
-                terminal.wait_until([&] { return !contains(terminal.text(), "too small"); }));
-            if (place == "form") {
-                ASSERT_TRUE(terminal.wait_until_idle());
-                EXPECT_EQ(terminal.picture(), before);
-                terminal.type("S" + form("SUS").substr(3) + ",");
-                ASSERT_TRUE(terminal.wait_for("REC. # 3"));
-                terminal.type("{Esc}{Esc}");
-                EXPECT_EQ(terminal.wait_for_end(), 0);
-                EXPECT_EQ(read_set("SITE"), (Bones{bone("A", "BOS"), bone("A", "SUS")}));
-            } else {
-                // Neither paused nor stopped, the listing runs to its end.
-                ASSERT_TRUE(terminal.wait_for("Press ESC to continue."));
-                EXPECT_TRUE(contains(terminal.text(), "#150>"));
-            }
         }
     }
+
+    void enlarge(PseudoTerminal& terminal) const {
+        if (GetParam().too_narrow) {
+            terminal.line.resize(25, 80);
+        } else {
+            terminal.resize(25);
+        }
+    }
+};
+
+TEST_P(TooSmall, KeysTypedAtTheNoticeAreDropped) {
+    const AtTheNotice& notice = GetParam();
+    // Each would change the form, file it or replace the last entry; Esc would stop a listing.
+    const std::string typed = notice.in_a_listing ? "{Esc}" : "{Back}{Back}OVIS,HUM,{Del} {Esc}";
+    std::unique_ptr<PseudoTerminal> started;
+    std::string before;
+    if (notice.in_a_listing) {
+        started = start_listing(150);
+    } else {
+        started = std::make_unique<PseudoTerminal>(entry);
+        ASSERT_TRUE(file_one(*started));
+        started->type("SU");
+        ASSERT_TRUE(started->wait_for("Species________:   SU"));
+        ASSERT_TRUE(started->wait_until_idle());
+        before = started->picture();
+    }
+    PseudoTerminal& terminal = *started;
+    shrink(terminal);
+    ASSERT_TRUE(terminal.wait_for("This terminal is too small."));
+    if (notice.read_at_the_notice) {
+        terminal.type(typed);
+        ASSERT_TRUE(terminal.wait_until([&] { return terminal.line.unread_keys() == 0; }));
+        enlarge(terminal);
+    } else {
+        // The program gets no time to read them before the terminal is large again.
+        terminal.freeze();
+        terminal.type(typed);
+        enlarge(terminal);
+        terminal.thaw();
+    }
+    ASSERT_TRUE(terminal.wait_until([&] { return !contains(terminal.text(), "too small"); }));
+    if (notice.in_a_listing) {
+        // Neither paused nor stopped, the listing runs to its end.
+        ASSERT_TRUE(terminal.wait_for("Press ESC to continue."));
+        EXPECT_TRUE(contains(terminal.text(), "#150>"));
+    } else {
+        ASSERT_TRUE(terminal.wait_until_idle());
+        EXPECT_EQ(terminal.picture(), before);
+        terminal.type("S" + form("SUS").substr(3) + ",");
+        ASSERT_TRUE(terminal.wait_for("REC. # 3"));
+        terminal.type("{Esc}{Esc}");
+        EXPECT_EQ(terminal.wait_for_end(), 0);
+        EXPECT_EQ(read_set("SITE"), (Bones{bone("A", "BOS"), bone("A", "SUS")}));
+    }
 }
+
+INSTANTIATE_TEST_SUITE_P(Notices, TooSmall, testing::ValuesIn(notices),
+                         [](const auto& notice) { return notice.param.name; });
 
 TEST_F(OnATerminal, ScreensThatCannotShowAreRefusedBeforeAnythingChanges) {
     const std::string screens_to_a_file = entry + " >out.txt 2>errors.txt";
@@ -321,28 +357,34 @@ TEST_F(OnATerminal, AStalledOneEndsWhenAskedAndIsAsFoundOnceItTakesOutputAgain) 
     };
     const Stall stalls[] = {
         {"form", "\x03", 0, 130},      {"form", "", SIGHUP, 129},   {"form", "", SIGTERM, 143},
-        {"listing", "", SIGTERM, 143}, {"listing", "\x03", 0, 130}, {"menu", "{Esc}", 0, 0},
+        {"listing", "", SIGTERM, 143}, {"listing", "\x03", 0, 130}, {"table", "", SIGHUP, 129},
+        {"table", "\x03", 0, 130},     {"menu", "{Esc}", 0, 0},
+    };
+    write_options({{7, 1}});
+    std::mt19937 random(13);
+    const Bones bones = random_bones(random, 40);
+    write_set("SITE", bones);
+    ASSERT_TRUE(finished(run_executable("tabsort #nSITE $a", "")));
+    const Folder start = read_folder();
+    // For each place: the program, the keys that take it there, and what shows once it is there.
+    const std::map<std::string, std::array<std::string, 3>> places = {
+        {"form", {entry, "FA," + form("BOS") + ",", "REC. # 42"}},
+        {"listing", {entry, "RS", "Faunal file in use:"}},
+        {"table", {shell_command("tabulate #nSITE $a"), "S", "Total"}},
+        {"menu", {entry, "", menu}},
     };
     for (const Stall& stall : stalls) {
         SCOPED_TRACE(stall.place + " " + std::to_string(stall.status));
-        const Bones filed = stall.place == "listing" ? Bones(500, bone("A", "BOS")) : Bones{};
-        std::filesystem::remove("SITE.F~~");
-        std::unique_ptr<PseudoTerminal> started;
-        if (stall.place == "listing") {
-            started = start_listing(500);
-        } else {
-            started = std::make_unique<PseudoTerminal>(entry);
-        }
-        PseudoTerminal& terminal = *started;
-        if (stall.place == "form") {
-            ASSERT_TRUE(file_one(terminal));
-        } else {
-            ASSERT_TRUE(terminal.wait_for(stall.place == "menu" ? menu : "BOS,"));
-        }
+        restore_folder(start);
+        const auto& [command, keys, shown] = places.at(stall.place);
+        PseudoTerminal terminal(command);
+        ASSERT_TRUE(terminal.wait_until_idle());
+        terminal.type(keys);
+        ASSERT_TRUE(terminal.wait_for(shown));
         terminal.line.stop_output();
         if (stall.place == "form") {
             // A key whose echo cannot go out: the program ends in the middle of a frame.
-            terminal.type("SUS");
+            terminal.type("S");
             ASSERT_TRUE(terminal.wait_until([&] { return terminal.line.unread_keys() == 0; }));
         }
         const auto asked = std::chrono::steady_clock::now();
@@ -350,7 +392,11 @@ TEST_F(OnATerminal, AStalledOneEndsWhenAskedAndIsAsFoundOnceItTakesOutputAgain) 
         terminal.signal(stall.signal);
         EXPECT_EQ(terminal.wait_for_end_unread(), stall.status);
         EXPECT_LT(std::chrono::steady_clock::now() - asked, 4 * platform::patience_at_the_end);
-        EXPECT_EQ(read_set("SITE"), stall.place == "form" ? Bones{bone("A", "BOS")} : filed);
+        Bones filed = bones;
+        if (stall.place == "form") {
+            filed.push_back(bone("A", "BOS"));
+        }
+        EXPECT_EQ(read_set("SITE"), filed);
         EXPECT_TRUE(free_to_open());
 
         terminal.line.resume_output();
@@ -376,9 +422,10 @@ void PrintTo(const Stall& stall, std::ostream* out) {
 
 const std::string to_form = "FA," + form("BOS") + ",";
 const Stall stalls[] = {
-    {"Form", true, "entry -1SITE -2~", to_form, "REC. # 42", "SUS,HUM,L,", "L    Left"},
+    {"Form", true, "entry -1SITE -2~", to_form, "REC. # 42", "SU", "Species________:   SU"},
     {"FormUnread", false, "entry -1SITE -2~", to_form, "REC. # 42", "SUS,HUM,L,", "L    Left"},
-    {"Listing", true, "entry -1SITE -2~", "RS", "#1>", "", "Press ESC to continue."},
+    {"Listing", true, "entry -1SITE -2~", "RS", "Faunal file in use:", "",
+     "Press ESC to continue."},
     {"Table", true, "tabulate #nSITE $a", "S", "Total", "", "Press any key to continue."},
 };
 
@@ -397,7 +444,7 @@ TEST_P(Stalled, TheScreenIsWholeOnceTheTerminalTakesOutputAgain) {
     if (stall.flow_stopped) {
         terminal.line.stop_output();
     } else {
-        fill_the_line(terminal);
+        terminal.line.fill();
     }
     terminal.type(stall.in_stall);
     ASSERT_TRUE(terminal.wait_until([&] { return terminal.line.unread_keys() == 0; }));

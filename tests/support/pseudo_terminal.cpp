@@ -73,6 +73,15 @@ int Line::unread_keys() const {
     return count;
 }
 
+void Line::fill() const {
+    const int flags = ::fcntl(theirs_, F_GETFL);
+    ::fcntl(theirs_, F_SETFL, flags | O_NONBLOCK);
+    const std::string nothing(4096, '\0');
+    while (::write(theirs_, nothing.data(), nothing.size()) > 0) {
+    }
+    ::fcntl(theirs_, F_SETFL, flags);
+}
+
 void Line::stop_output() const {
     EXPECT_EQ(::tcflow(theirs_, TCOOFF), 0);
 }
@@ -143,6 +152,17 @@ void PseudoTerminal::resize(int rows) {
 
 void PseudoTerminal::signal(int number) const {
     ::kill(child_, number);
+}
+
+void PseudoTerminal::freeze() const {
+    signal(SIGSTOP);
+    int status = 0;
+    EXPECT_EQ(::waitpid(child_, &status, WUNTRACED), child_);
+    EXPECT_TRUE(WIFSTOPPED(status));
+}
+
+void PseudoTerminal::thaw() const {
+    signal(SIGCONT);
 }
 
 testing::AssertionResult PseudoTerminal::wait_for(const std::string& wanted) {

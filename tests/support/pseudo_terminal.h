@@ -34,6 +34,10 @@ public:
     /// How many bytes typed the program has not read yet.
     int unread_keys() const;
 
+    /// Fills the line with bytes that show nothing, as a terminal that reads nothing leaves it
+    /// full: what the program sends then waits until the line is read.
+    void fill() const;
+
     /// Holds what the program sends, as a terminal that has sent XOFF, until output resumes.
     void stop_output() const;
     void resume_output() const;
@@ -58,6 +62,11 @@ public:
     void type(const std::string& script) const;
     void resize(int rows);
     void signal(int number) const;
+
+    /// Stops the program, as a busy machine leaves one without time, once it has stopped; and
+    /// lets it go on.
+    void freeze() const;
+    void thaw() const;
 
     /// Takes in the program's output until the text is on the screen.
     testing::AssertionResult wait_for(const std::string& text);
