@@ -28,8 +28,7 @@ public:
     virtual void make_empty(const File& file);
     virtual void sync(const File& file);
 
-    /// Returns once the folder's names, of new and renamed files, are on the disk. A folder that
-    /// cannot be opened or synced keeps only what its files' own syncs give.
+    /// Returns once the folder's names, of new and renamed files, are on the disk.
     virtual void sync_directory(const std::filesystem::path& directory);
 
     /// Gives the descriptor up even when it fails.

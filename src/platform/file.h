@@ -1,5 +1,6 @@
 #pragma once
 
+#include <sys/stat.h>
 #include <sys/types.h>
 
 #include <cstddef>
@@ -25,7 +26,9 @@ enum class OpenMode {
     append,  ///< Write at the end only; created when missing.
     /// Read and write a new file that takes the name only when it is closed. Until then it lies
     /// beside the old file under a temporary name, and the old one stays as it was, locked against
-    /// others; a file that is destroyed unclosed is removed, and the old one is kept.
+    /// others; a file that is destroyed unclosed is removed, and the old one is kept. The new file
+    /// is the program's own, whatever stood at the temporary name, with the old one's rights; an
+    /// old file that may not be written is refused.
     replace,
 };
 
@@ -97,7 +100,8 @@ public:
 
 private:
     void prepare(OpenMode mode);
-    void lock_replaced_file();
+    std::optional<struct stat> lock_replaced_file();
+    void make_draft(const std::optional<struct stat>& replaced);
     void abandon() noexcept;
 
     std::filesystem::path path_;

@@ -18,7 +18,7 @@ namespace fs = std::filesystem;
 // A file is known by its inode, which keeps through renames, as the disk knows it.
 std::uint64_t node_of(const fs::path& path) {
     struct stat status {};
-    return ::stat(path.c_str(), &status) == 0 ? status.st_ino : 0;
+    return ::lstat(path.c_str(), &status) == 0 ? status.st_ino : 0;
 }
 
 std::uint64_t node_of(const platform::File& file) {
@@ -35,7 +35,7 @@ bool in_current_folder(const fs::path& path) {
 std::map<std::string, std::uint64_t> current_names() {
     std::map<std::string, std::uint64_t> names;
     for (const fs::directory_entry& entry : fs::directory_iterator(".")) {
-        if (entry.is_regular_file()) {
+        if (entry.is_regular_file() && !entry.is_symlink()) {
             names[entry.path().filename()] = node_of(entry.path());
         }
     }
@@ -79,9 +79,7 @@ void WatchedDisk::sync(const platform::File& file) {
 }
 
 void WatchedDisk::sync_directory(const fs::path& directory) {
-    if (!allows({DiskStep::sync_directory, ""})) {
-        return;
-    }
+    ask(DiskStep::sync_directory, "");
     std::error_code error;
     if (fs::equivalent(directory.empty() ? "." : directory, fs::current_path(), error)) {
         synced_names_ = current_names();
