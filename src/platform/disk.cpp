@@ -37,6 +37,10 @@ void Disk::sync(const File& file) {
     sync_descriptor(file.descriptor());
 }
 
+void Disk::start_write_back(const File& file, Offset offset, Offset length) {
+    ::sync_file_range(file.descriptor(), offset, length, SYNC_FILE_RANGE_WRITE);
+}
+
 void Disk::sync_directory(const std::filesystem::path& directory) {
     const int descriptor = checked(::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     try {

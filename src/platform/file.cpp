@@ -267,6 +267,7 @@ File& File::operator=(File&& other) noexcept {
     std::swap(regular_, other.regular_);
     std::swap(sequential_, other.sequential_);
     std::swap(name_on_disk_, other.name_on_disk_);
+    std::swap(written_back_, other.written_back_);
     std::swap(lock_, other.lock_);
     std::swap(replaced_lock_, other.replaced_lock_);
     return *this;
@@ -342,7 +343,7 @@ std::size_t File::read(Offset offset, std::span<std::byte> buffer) const {
     return buffer.size() - rest.size();
 }
 
-void File::write(Offset offset, std::span<const std::byte> bytes) const {
+void File::write(Offset offset, std::span<const std::byte> bytes) {
     while (!bytes.empty()) {
         const std::size_t count = machine().disk.write(*this, offset, bytes);
         bytes = bytes.subspan(count);
@@ -350,6 +351,19 @@ void File::write(Offset offset, std::span<const std::byte> bytes) const {
         if (!bytes.empty() && !regular_) {
             machine().terminal.attend();  // A stalled printer must not keep Ctrl-C waiting.
         }
+    }
+    if (!replaced_path_.empty()) {
+        start_write_back(offset);
+    }
+}
+
+// The disk begins on each stretch as soon as it is written, so that the sync before the rename
+// waits for the last stretch alone, not for all of a long listing or a new set.
+void File::start_write_back(Offset written_to) {
+    constexpr Offset stretch = Offset{4} << 20;
+    if (written_to - written_back_ >= stretch) {
+        machine().disk.start_write_back(*this, written_back_, written_to - written_back_);
+        written_back_ = written_to;
     }
 }
 

@@ -57,7 +57,7 @@ std::string bytes_of(const platform::File& file) {
 
 std::size_t WatchedDisk::write(const platform::File& file, Offset offset,
                                std::span<const std::byte> bytes) {
-    if (allows({DiskStep::write, file.path().filename(), offset})) {
+    if (allows({DiskStep::write, file.path().filename(), offset, std::ssize(bytes)})) {
         return Disk::write(file, offset, bytes);
     }
     // As on a disk that fills up, some of what would make the file longer still arrives.
@@ -76,6 +76,12 @@ void WatchedDisk::make_empty(const platform::File& file) {
 void WatchedDisk::sync(const platform::File& file) {
     ask(DiskStep::sync, file.path());
     synced_bytes_[node_of(file)] = bytes_of(file);
+}
+
+// A write-back that has begun keeps nothing: what it would give, and whether it fails, shows
+// only at the next sync.
+void WatchedDisk::start_write_back(const platform::File& file, Offset offset, Offset length) {
+    allows({DiskStep::write_back, file.path().filename(), offset, length});
 }
 
 void WatchedDisk::sync_directory(const fs::path& directory) {
