@@ -122,16 +122,20 @@ private:
 // user's file, or a draft that a run stopped dead left. Only a writer's draft at work stays,
 // which is a file of one name under a writer's lock; its program is then writing this file.
 void clear_draft_name(const std::filesystem::path& draft) {
-    const int found =
-        ::open(draft.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-    if (found < 0 && errno == ENOENT) {
-        return;
+    struct stat status {};
+    if (::lstat(draft.c_str(), &status) != 0) {
+        if (errno == ENOENT) {
+            return;
+        }
+        throw_system_error();
     }
-    if (found >= 0) {
-        struct stat status {};
-        const bool in_use = ::fstat(found, &status) == 0 && S_ISREG(status.st_mode) &&
-                            status.st_nlink == 1 && !try_lock(found, FileLock::Sharing::readers);
-        ::close(found);
+    if (S_ISREG(status.st_mode) && status.st_nlink == 1) {
+        const int found =
+            ::open(draft.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+        const bool in_use = found >= 0 && !try_lock(found, FileLock::Sharing::readers);
+        if (found >= 0) {
+            ::close(found);
+        }
         if (in_use) {
             throw FileInUse(true);
         }
