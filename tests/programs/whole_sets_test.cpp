@@ -7,6 +7,8 @@
 namespace faunarc::test {
 namespace {
 
+namespace fs = std::filesystem;
+
 using WholeSets = JobTest;
 
 /// Whether the job works on the set SITE, which the test breaks. Saving code criteria names the
@@ -33,25 +35,64 @@ TEST_P(WholeSets, ASetWithoutOneOfItsCompanionsIsRefusedAndNoneIsMade) {
     }
 }
 
+/// What may stand at a name where a program expects a file.
+enum class Stand { folder, pipe, loop, dangling_link };
+
+void make_stand(const std::string& name, Stand stand) {
+    switch (stand) {
+    case Stand::folder:
+        fs::create_directory(name);
+        break;
+    case Stand::pipe:
+        ASSERT_EQ(::mkfifo(name.c_str(), 0600), 0);
+        break;
+    case Stand::loop:
+        fs::create_symlink(name, name);
+        break;
+    case Stand::dangling_link:
+        fs::create_symlink("gone", name);
+        break;
+    }
+}
+
+// Only a name that is not there at all is a missing file, of which some programs have a default or
+// make one. Whatever stands there, a link that leads nowhere included, is refused by a run that
+// reads the file, as a folder is; and a run that does not read it does as it would otherwise.
 TEST_P(WholeSets, WhatIsNoFileIsRefusedWithoutWaiting) {
-    const std::string names[] = {"CONFIG.CF~",   "codefile.cod", "SITE.F~~",  "SITE.CT~",
-                                 "SITE.MS~",     "SITE.F~A",     "ALT.CT~",   "IX.IX~",
-                                 "TMP~~~~~.IX~", "pick",         "CODES.CR~", "CONTEXTS.CR~"};
-    for (const bool pipe : {false, true}) {
-        for (const std::string& name : names) {
+    const std::string names[] = {"CONFIG.CF~", "codefile.cod", "SITE.COD",     "NEW.COD",
+                                 "SITE.F~~",   "SITE.CT~",     "SITE.MS~",     "SITE.F~A",
+                                 "ALT.CT~",    "IX.IX~",       "TMP~~~~~.IX~", "pick",
+                                 "CODES.CR~",  "CONTEXTS.CR~"};
+    // Every program but combine reads the configuration, so none may go on without it.
+    const bool configured = !job.command.starts_with("combine");
+    for (const std::string& name : names) {
+        // A link where an output goes is replaced like any file there.
+        const bool output =
+            name.starts_with("TMP~") ||
+            std::ranges::any_of(job.outputs, [&](auto& o) { return name.starts_with(o); });
+        const bool judged = !output || name == "CONFIG.CF~";
+        bool read = false;
+        for (const Stand stand : {Stand::folder, Stand::pipe, Stand::loop, Stand::dangling_link}) {
+            const std::string trace = name + " as " + std::to_string(static_cast<int>(stand));
             restore_folder(start);
-            std::filesystem::remove(name);
-            if (pipe) {
-                ASSERT_EQ(::mkfifo(name.c_str(), 0600), 0);
-            } else {
-                std::filesystem::create_directory(name);
-            }
+            fs::remove(name);
+            make_stand(name, stand);
+            const Folder before = read_folder();
             const Outcome outcome = run(job.command, job.script);
-            // Every program but combine reads the configuration, so none may go on without it.
-            const bool configured = !job.command.starts_with("combine");
-            if (outcome.status != 0 || (name == "CONFIG.CF~" && configured)) {
-                EXPECT_TRUE(failed_with(outcome, "Cannot open ")) << name << (pipe ? " pipe" : "");
-                EXPECT_TRUE(contains(outcome.complaint, name));
+            const bool refused = outcome.status != 0;
+            if (stand == Stand::folder) {
+                read = refused || (name == "CONFIG.CF~" && configured);
+            }
+            if (refused || (judged && read)) {
+                EXPECT_TRUE(failed_with(outcome, "Cannot open ")) << trace;
+                EXPECT_TRUE(contains(outcome.complaint, name)) << trace;
+            }
+            if (judged) {
+                EXPECT_EQ(refused, read) << trace << "\n" << outcome.complaint;
+            }
+            if (judged && read && stand >= Stand::loop) {
+                EXPECT_TRUE(inputs_unchanged(before, read_folder())) << trace;
+                EXPECT_TRUE(fs::is_symlink(name)) << trace;
             }
         }
     }
