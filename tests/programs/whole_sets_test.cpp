@@ -9,29 +9,71 @@ namespace {
 
 namespace fs = std::filesystem;
 
-using WholeSets = JobTest;
+const std::string companion_extensions[] = {"CT~", "AU~", "CM~", "MS~", "BT~", "AG~"};
 
-/// Whether the job works on the set SITE, which the test breaks. Saving code criteria names the
-/// set only for its code file.
-bool opens_site(const Job& job) {
-    const bool typed = job.command == "compact" || job.command.starts_with("combine");
-    return job.name != "SaveCodeCriteria" &&
-           (job.command.find("SITE") != std::string::npos ||
-            (typed && job.script.find("site,") != std::string::npos));
+/// The seven files of a set whose data file is the one named.
+std::vector<std::string> files_of_set(const std::string& data_file) {
+    std::vector<std::string> names = {data_file};
+    const std::string set = data_file.substr(0, data_file.find('.') + 1);
+    for (const std::string& extension : companion_extensions) {
+        names.push_back(set + extension);
+    }
+    return names;
 }
 
+using WholeSets = JobTest;
+
+/// The set that the job opens, if any. Saving criteria names the set only for its code file.
+std::optional<std::string> opened_set(const Job& job) {
+    if (job.name.starts_with("Save")) {
+        return std::nullopt;
+    }
+    for (const std::string word : {"-1", "#n"}) {
+        if (const auto at = job.command.find(word); at != std::string::npos) {
+            return job.command.substr(at + 2, job.command.find(' ', at) - at - 2);
+        }
+    }
+    const bool typed = job.command == "recontext" || job.command.starts_with("com");
+    return typed && job.script.find("site,") != std::string::npos ? std::optional("SITE")
+                                                                  : std::nullopt;
+}
+
+// Opening the rest would make them empty, and the entries would lose their data. So a set of which
+// one file is there is no new set either: that file may be an alternative context file.
 TEST_P(WholeSets, ASetWithoutOneOfItsCompanionsIsRefusedAndNoneIsMade) {
-    if (!opens_site(job)) {
+    const std::optional<std::string> set = opened_set(job);
+    if (!set) {
         GTEST_SKIP() << "works on no set";
     }
-    for (const std::string extension : {"CT~", "AU~", "CM~", "MS~", "BT~", "AG~"}) {
+    if (!exists(*set + ".F~~")) {
+        write_set(*set, {});
+        start = read_folder();
+    }
+    const std::vector<std::string> seven = files_of_set(*set + ".F~~");
+    for (const std::string& kept : seven) {
         restore_folder(start);
-        std::filesystem::remove("SITE." + extension);
+        for (const std::string& name : seven) {
+            if (name != kept) {
+                fs::remove(name);
+            }
+        }
         const Folder before = read_folder();
         const Outcome outcome = run(job.command, job.script);
-        EXPECT_TRUE(failed_with(outcome, "SITE." + extension)) << extension;
         EXPECT_TRUE(outcome.complaint.starts_with("Cannot open ")) << outcome.complaint;
-        EXPECT_EQ(read_folder(), before) << extension;
+        for (const std::string& name : seven) {
+            EXPECT_EQ(static_cast<bool>(contains(outcome.complaint, name)), name != kept)
+                << name << " with " << kept << " alone";
+        }
+        EXPECT_EQ(changed_files(before, read_folder()), "") << kept << " alone";
+    }
+    for (const std::string& missing : seven) {
+        restore_folder(start);
+        fs::remove(missing);
+        const Folder before = read_folder();
+        const Outcome outcome = run(job.command, job.script);
+        EXPECT_TRUE(failed_with(outcome, missing)) << missing;
+        EXPECT_TRUE(outcome.complaint.starts_with("Cannot open ")) << outcome.complaint;
+        EXPECT_EQ(changed_files(before, read_folder()), "") << "without " << missing;
     }
 }
 

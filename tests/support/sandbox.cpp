@@ -103,6 +103,21 @@ Folder read_folder() {
     return files;
 }
 
+std::string changed_files(const Folder& before, const Folder& after) {
+    std::string names;
+    for (const auto& [name, bytes] : after) {
+        if (!before.contains(name) || before.at(name) != bytes) {
+            names += name + " ";
+        }
+    }
+    for (const auto& [name, bytes] : before) {
+        if (!after.contains(name)) {
+            names += "-" + name + " ";
+        }
+    }
+    return names;
+}
+
 void write_files(const Folder& files) {
     for (const auto& [name, bytes] : files) {
         write_file(name, bytes);
