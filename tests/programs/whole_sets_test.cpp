@@ -142,5 +142,186 @@ TEST_P(WholeSets, WhatIsNoFileIsRefusedWithoutWaiting) {
 
 INSTANTIATE_TEST_SUITE_P(Jobs, WholeSets, testing::ValuesIn(all_jobs()));
 
+/// What a way of opening a set may do besides refusing one that is damaged or missing.
+enum class Leeway {
+    none,
+    salvage,  ///< It reads a cut file as far as it goes, and reports the cut at the end.
+    new_set,  ///< Where none of the set's files is there, it makes a new set.
+};
+
+/// A way in which a program opens a set.
+struct Opening {
+    std::string name;
+    std::string command;
+    std::string script;
+    std::string data_file;
+
+    /// The files whose headers it must trust before it writes anything: the set's that it reads,
+    /// and the alternative context file.
+    std::vector<std::string> reads;
+
+    Leeway leeway = Leeway::none;
+};
+
+void PrintTo(const Opening& opening, std::ostream* out) {
+    *out << opening.name;
+}
+
+std::vector<Opening> all_openings() {
+    const auto whole = [](const std::string& data_file, const std::string& alternative = "") {
+        std::vector<std::string> names = files_of_set(data_file);
+        if (!alternative.empty()) {
+            names.push_back(alternative);
+        }
+        return names;
+    };
+    const std::string primary = "SITE.F~~";
+    const std::string subfile = "SITE.F~A";
+    const std::string ranges = "A\\Z,,BOS\\SUS," + repeat(",", 8);
+    return {
+        {"EntryFiles", "entry -1SITE -2~", "F{Esc}{Esc}", primary, whole(primary), Leeway::new_set},
+        {"EntryLists", "entry -1SITE -2~", "RFraw,{Esc}{Esc}", primary, whole(primary)},
+        {"EntryTotalsByAlternativeContexts", "entry -1SITE -2~ -3ALT", "TFtotals,ix,{Esc}{Esc}",
+         primary, whole(primary, "ALT.CT~")},
+        {"EntryListsASubfile", "entry -1SITE -2A", "RFraw,{Esc}{Esc}", subfile, whole(subfile)},
+        {"Edit", "edit -1SITE -2~", "{Esc}", primary, whole(primary)},
+        {"EditsASubfile", "edit -1SITE -2A", "{Esc}", subfile, whole(subfile)},
+        {"Index",
+         "index -1SITE -2~ -3ALT",
+         "ix,1234567 ",
+         primary,
+         {primary, "SITE.CT~", "ALT.CT~"}},
+        {"Tabsort", "tabsort #nSITE #cALT", "91,", primary, {primary, "ALT.CT~"}},
+        {"TabsortsASubfile", "tabsort #nSITE #aA", "91,", subfile, {subfile, "SITE.CT~"}},
+        {"TabsortsASelection", "tabsort #nSITE #a$", "91,", "SITE.F~$", {"SITE.F~$", "SITE.CT~"}},
+        {"Tabulate",
+         "tabulate #nSITE $m",
+         "FSout, ",
+         primary,
+         {primary, "SITE.CT~", "SITE.AU~", "SITE.MS~"}},
+        {"Tabselect",
+         "tabselect #nSITE #1 $fpick $m",
+         "",
+         primary,
+         {primary, "SITE.CT~", "SITE.AU~", "SITE.MS~"},
+         Leeway::salvage},
+        {"SubselectsASubfile",
+         "subselect -1SITE -2A",
+         "B," + ranges,
+         subfile,
+         {subfile, "SITE.CT~"},
+         Leeway::salvage},
+        {"Recode", "recode -1SITE", "2codes,B,", primary, {primary}, Leeway::salvage},
+        {"Recontext", "recontext", "2contexts,site,new,", primary, {"SITE.CT~"}, Leeway::salvage},
+        {"CompactsASubfileByAlternativeContexts", "compact", "site,a,alt,new,", subfile,
+         whole(subfile, "ALT.CT~")},
+        {"CombinesFrom", "combine", "new,site,,,,", primary, whole(primary)},
+        {"CombinesFromASubfileByAlternativeContexts", "combine", "new,site,a,alt,,", subfile,
+         whole(subfile, "ALT.CT~")},
+        {"CombineAppendsTo", "combine", "site,Aold,,,,", primary, whole(primary), Leeway::new_set},
+        // These replace the set whole and read none of it; but they must not make a mix with it.
+        {"CombineOverwrites", "combine", "site,Oold,,,,", primary, {}, Leeway::new_set},
+        {"CompactsInto", "compact", "old,,,site,", primary, {}, Leeway::new_set},
+    };
+}
+
+class SetOpenings : public Sandbox, public testing::WithParamInterface<Opening> {
+protected:
+    SetOpenings() {
+        write_job_folder(opening.command);
+        if (!exists(opening.data_file)) {
+            write_file(opening.data_file, read_file("SITE.F~A"));
+        }
+        start = read_folder();
+    }
+
+    /// Whether the folder is as it was, work files aside, which the job may have begun; but perhaps
+    /// with files that are new.
+    static testing::AssertionResult as_before(const Folder& before, bool but_new_ones = false) {
+        const Folder after = read_folder();
+        const auto is_work_file = [](const std::string& name) { return name.starts_with("TMP~"); };
+        for (const auto& [name, bytes] : after) {
+            const bool is_new = !before.contains(name);
+            if (!is_work_file(name) && (is_new ? !but_new_ones : before.at(name) != bytes)) {
+                return testing::AssertionFailure() << name << (is_new ? " is new" : " has changed");
+            }
+        }
+        for (const auto& [name, bytes] : before) {
+            if (!after.contains(name) && !is_work_file(name)) {
+                return testing::AssertionFailure() << name << " is gone";
+            }
+        }
+        return testing::AssertionSuccess();
+    }
+
+    const Opening& opening = GetParam();
+    Folder start;
+};
+
+/// A damage that opening a set must see in a file's header.
+struct HeaderDamage {
+    std::string name;
+    std::function<std::string(const std::string& file)> header;
+};
+
+const HeaderDamage header_damages[] = {
+    {"a header below 4", [](const std::string& /*file*/) { return number(2, 4); }},
+    {"a header never finished", [](const std::string& /*file*/) { return std::string("****"); }},
+    {"a file cut short",
+     [](const std::string& file) {
+         return number(static_cast<long long>(fs::file_size(file)) + 1, 4);
+     }},
+};
+
+TEST_P(SetOpenings, ADamagedIncompleteOrMissingSetIsRefusedBeforeAnythingIsWritten) {
+    ASSERT_TRUE(finished(run(opening.command, opening.script)))
+        << "the path must work on a sound set";
+
+    for (const auto& [damage, header] : header_damages) {
+        for (const std::string& file : opening.reads) {
+            SCOPED_TRACE(damage + " in " + file);
+            restore_folder(start);
+            patch_file(file, 0, header(file));
+            const Folder before = read_folder();
+            const Outcome outcome = run(opening.command, opening.script);
+            EXPECT_TRUE(failed_with(outcome, " File error on "));
+            EXPECT_TRUE(contains(outcome.complaint, file));
+            // What is salvaged may go to a new file; nothing that was there is changed.
+            EXPECT_TRUE(as_before(
+                before, opening.leeway == Leeway::salvage && damage == "a file cut short"));
+        }
+    }
+
+    const std::vector<std::string> seven = files_of_set(opening.data_file);
+    for (const std::string& missing : seven) {
+        SCOPED_TRACE("without " + missing);
+        restore_folder(start);
+        fs::remove(missing);
+        const Folder before = read_folder();
+        const Outcome outcome = run(opening.command, opening.script);
+        EXPECT_TRUE(failed_with(outcome, "Cannot open "));
+        EXPECT_TRUE(contains(outcome.complaint, missing));
+        EXPECT_TRUE(as_before(before));
+    }
+
+    restore_folder(start);
+    std::ranges::for_each(seven, [](const std::string& name) { fs::remove(name); });
+    const Folder before = read_folder();
+    const Outcome outcome = run(opening.command, opening.script);
+    if (opening.leeway == Leeway::new_set) {
+        EXPECT_FALSE(contains(outcome.complaint, opening.data_file));
+    } else {
+        EXPECT_TRUE(failed_with(outcome, "Cannot open ")) << "no set";
+        EXPECT_TRUE(contains(outcome.complaint, opening.data_file)) << "no set";
+        EXPECT_TRUE(as_before(before)) << "no set";
+    }
+}
+
+std::string name_of(const testing::TestParamInfo<Opening>& opening) {
+    return opening.param.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Paths, SetOpenings, testing::ValuesIn(all_openings()), name_of);
+
 }  // namespace
 }  // namespace faunarc::test
