@@ -5,7 +5,6 @@
 #include "console/video.h"
 #include "console/waiting.h"
 #include "fileset/command_line.h"
-#include "platform/terminal.h"
 #include "reassign/recontext/criterion_dialogue.h"
 #include "reassign/screens.h"
 
@@ -31,7 +30,8 @@ constexpr Label new_name_labels[] = {
     {14, 17, Style::bright, "Do not use the same name as your original file."},
 };
 
-/// A context file and the copy that is being reassigned, which reads as damaged until finished.
+/// A context file and the copy that is being reassigned. The copy takes its name only when it is
+/// finished; until then it reads as damaged, and an end in between leaves the old file.
 struct Reassigned {
     void apply(const Criterion& criterion) { apply_context_criterion(criterion, original, copy); }
 
@@ -107,12 +107,7 @@ void reassign_from_criteria_file(const PathTable& paths) {
 
 void reassign_from_keyboard(const PathTable& paths) {
     Reassigned contexts = copy_context_file(paths);
-    try {
-        enter_context_criteria([&](const Criterion& typed) { contexts.apply(typed); });
-    } catch (const platform::Interrupted&) {
-        contexts.finish();  // That comes between two criteria; those typed so far are kept.
-        throw;
-    }
+    enter_context_criteria([&](const Criterion& typed) { contexts.apply(typed); });
     contexts.finish();
 }
 
