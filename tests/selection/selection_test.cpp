@@ -173,5 +173,28 @@ TEST_F(Selection, TheWholeEntriesOfACutOffFileAreSavedAndTheDamageIsStillReporte
     }
 }
 
+// What tabulate would refuse in the subfile, before it writes anything.
+TEST_F(Selection, TabselectReadsEveryItemThatItSelectsByAsATableWould) {
+    write_set("SITE", small_assemblage());
+    std::filesystem::copy("SITE.F~~", "SITE.F~$");
+    const std::string measurements = read_file("SITE.MS~");
+    const std::tuple<std::string, std::string, std::string> cases[] = {
+        {"$m", "SITE.MS~", number(15, 4) + measurements.substr(4)},  // The second item is past it.
+        {"$m", "SITE.MS~", measurements.substr(0, 20)},  // Shorter than its header says.
+        {"$m", "SITE.MS~", ""},
+        {"$m", "SITE.MS~", measurements.substr(0, 4) + char{51} + measurements.substr(5)},
+        {"$b $m", "SITE.BT~", ""},
+        {"$d", "SITE.AG~", ""},
+    };
+    const Folder whole = read_folder();
+    for (const auto& [items, file, damaged] : cases) {
+        restore_folder(whole);
+        write_file(file, damaged);
+        const Folder before = read_folder();
+        EXPECT_TRUE(failed_with(run("tabselect #nSITE " + items, ""), file)) << items;
+        EXPECT_EQ(read_folder(), before) << items;
+    }
+}
+
 }  // namespace
 }  // namespace faunarc::test
