@@ -89,10 +89,15 @@ TEST_F(Recontext, ACriterionFileOfAnotherLayoutIsRefused) {
     }
 }
 
-TEST_F(Recontext, TheWholeRecordsOfACutOffFileAreSaved) {
+TEST_F(Recontext, TheWholeRecordsOfACutOffFileAreSavedOnlyAsANewFile) {
     std::filesystem::resize_file("SITE.CT~", 4 + 30 * 2 + 7);
     EXPECT_TRUE(failed_with(run("recontext", "3site,new,,"), "SITE.CT~"));
     EXPECT_EQ(read_file("NEW.CT~"), context_file({"000000003", "007"}));
+
+    write_file("NEW.CT~", original);
+    const Folder before = read_folder();
+    EXPECT_TRUE(failed_with(run("recontext", "3site,new,,"), "NEW.CT~ is there"));
+    EXPECT_EQ(read_folder(), before);
 }
 
 TEST_F(Recontext, OnlyEscOrAnEmptyNewContextFinishesTheNewFile) {

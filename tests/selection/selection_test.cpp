@@ -155,14 +155,17 @@ TEST_F(Selection, ASubfileThatCannotBeMadeLeavesTheOldOneAsItWas) {
     const Folder cut = read_folder();
     EXPECT_TRUE(failed_with(run("subselect -1SITE", "A," + no_ranges), "SITE.CT~"));
     EXPECT_EQ(read_folder(), cut);
+    // recode keeps the contexts as they are, but a subfile of entries without them is no use.
+    EXPECT_TRUE(failed_with(run("recode -1SITE", "3" + repeat(",", 8) + "A,"), "SITE.CT~"));
+    EXPECT_EQ(read_folder(), cut);
 }
 
-TEST_F(Selection, TheWholeEntriesOfACutOffFileAreSavedAndTheDamageIsStillReported) {
+// Only under a name that no file has: what is whole of the input may be less than that file holds.
+TEST_F(Selection, TheWholeEntriesOfACutOffFileAreSavedAsANewSubfileAndTheDamageIsStillReported) {
     std::filesystem::resize_file("SITE.F~~", 4 + 14 * 100 + 9);
     bones.resize(100);
     const std::tuple<std::string, std::string, char, Bones> cases[] = {
         {"subselect -1SITE", "A," + no_ranges, 'A', live(bones)},
-        {"tabselect #nSITE", "", '$', bones},
         {"recode -1SITE", "3" + repeat(",", 8) + "B,", 'B', bones},
     };
     for (const auto& [command, script, designator, saved] : cases) {
@@ -171,6 +174,16 @@ TEST_F(Selection, TheWholeEntriesOfACutOffFileAreSavedAndTheDamageIsStillReporte
         EXPECT_FALSE(outcome.paused_at("complete."));
         EXPECT_EQ(read_set({"SITE", designator}), saved);
     }
+
+    const Folder saved = read_folder();
+    for (const auto& [command, script, designator, _] : cases) {
+        const Outcome again = run(command, script);
+        EXPECT_TRUE(failed_with(again, std::string("SITE.F~") + designator + " is there"));
+        EXPECT_EQ(read_folder(), saved);
+    }
+    // A table of what is left would look whole.
+    EXPECT_TRUE(failed_with(run("tabselect #nSITE", ""), "SITE.F~~"));
+    EXPECT_EQ(read_folder(), saved);
 }
 
 // What tabulate would refuse in the subfile, before it writes anything.

@@ -98,16 +98,17 @@ void build_tabulation_subfile(const CommandLine& command_line, const Settings& s
         ring_bells(6);
         throw FatalError("BAD FILESPEC", "the tabulation subfile would replace an input");
     }
-    DataFile input(names.data, Access::salvage);
-    ContextFile contexts(names.contexts, Access::salvage);
+    // Nothing is salvaged here: tabulate reads the set whole, so a table of what is left of a cut
+    // file would look whole.
+    SubfileSource source{DataFile(names.data, Access::read),
+                         ContextFile(names.contexts, Access::read)};
     ItemFilter items(command_line, names);
-    open_alternative_context(contexts, settings.paths, settings.set, Access::salvage);
+    open_alternative_context(source.contexts, settings.paths, settings.set);
 
-    const EntrySelector selector(choose_ranges(command_line, settings, codes), contexts);
-    copy_entries(input, output_name, copy_screen, [&](const FaunalEntry& entry) {
+    const EntrySelector selector(choose_ranges(command_line, settings, codes), source.contexts);
+    copy_entries(source, output_name, copy_screen, [&](const FaunalEntry& entry) {
         return selector.entry_selected(entry) && items.passes(entry);
     });
-    contexts.file().report_if_cut_short();
 }
 
 }  // namespace
