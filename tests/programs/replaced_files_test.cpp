@@ -19,6 +19,9 @@ struct Replacing {
     /// The keys up to the last question, where the run is left with Esc or ended.
     std::string to_last_question;
     bool esc_leaves = true;
+
+    /// Inputs besides that one whose loss of a last byte the run must find before it writes.
+    std::vector<std::string> cut_inputs;
 };
 
 void PrintTo(const Replacing& run, std::ostream* out) {
@@ -30,9 +33,30 @@ const std::string recoding = "SUS,BOS," + repeat(",", 9);
 
 // At combine's last question, for the next input, Esc ends the list as RETURN does.
 const Replacing replacing_runs[] = {
-    {"Subselect", "subselect -1SITE", "A," + ranges, {"SITE.F~A"}, "SITE.CT~", "A,A\\Z,,BOS\\SUS"},
-    {"Tabselect", "tabselect #nSITE #1 $fpick $m", "", {"SITE.F~$"}, "SITE.CT~"},
-    {"Recode", "recode -1SITE", "2codes,A,", {"SITE.F~A"}, "SITE.F~~", "2codes,A"},
+    {"Subselect",
+     "subselect -1SITE",
+     "A," + ranges,
+     {"SITE.F~A"},
+     "SITE.CT~",
+     "A,A\\Z,,BOS\\SUS",
+     true,
+     {"SITE.F~~"}},
+    {"Tabselect",
+     "tabselect #nSITE #1 $fpick $m",
+     "",
+     {"SITE.F~$"},
+     "SITE.CT~",
+     "",
+     true,
+     {"SITE.F~~", "SITE.AU~", "SITE.MS~"}},
+    {"Recode",
+     "recode -1SITE",
+     "2codes,A,",
+     {"SITE.F~A"},
+     "SITE.F~~",
+     "2codes,A",
+     true,
+     {"SITE.CT~"}},
     {"CodeCriteria", "recode -1SITE", "1" + recoding + "new,", {"NEW.CR~"}, "", "1" + recoding},
     {"Recontext",
      "recontext",
@@ -40,6 +64,14 @@ const Replacing replacing_runs[] = {
      {"ALT.CT~"},
      "SITE.CT~",
      "2contexts,site,alt"},
+    // Only Esc or an empty new context finishes the file; an end in between leaves the old one.
+    {"RecontextTyped",
+     "recontext",
+     "3site,alt,X,A\\Z,,,",
+     {"ALT.CT~"},
+     "SITE.CT~",
+     "3site,alt,X,A\\Z,,Y",
+     false},
     {"ContextCriteria", "recontext", "1new,X,A\\Z,,,", {"NEW.CR~"}, "", "1new"},
     {"Index", "index -1SITE -2~", "ix,1234567 ", {"IX.IX~"}, "SITE.CT~", "ix,123456"},
     {"Tabsort", "tabsort #nSITE #cALT", "91,", {"TMP~~~~~.IX~"}, "ALT.CT~", "9"},
@@ -118,6 +150,21 @@ TEST_P(ReplacedFiles, ARunThatIsRefusedOrLeftKeepsTheOldFiles) {
         const Outcome interrupted = run(job.command, job.to_last_question);
         EXPECT_NE(interrupted.status, 0);
         EXPECT_TRUE(outputs_as_before()) << "interrupted";
+    }
+}
+
+// What is left of a cut input may be less than the old output holds.
+TEST_P(ReplacedFiles, AnInputCutShortKeepsTheOldFiles) {
+    std::vector<std::string> inputs = job.cut_inputs;
+    if (!job.unfinished_input.empty()) {
+        inputs.push_back(job.unfinished_input);
+    }
+    for (const std::string& input : inputs) {
+        restore_folder(start);
+        const std::string bytes = read_file(input);
+        write_file(input, bytes.substr(0, bytes.size() - 1));
+        EXPECT_TRUE(failed_with(run(job.command, job.script), input)) << input;
+        EXPECT_TRUE(outputs_as_before()) << input;
     }
 }
 

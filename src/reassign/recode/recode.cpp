@@ -16,8 +16,10 @@ constexpr CopyScreen copy_screen{{6, 18, 12, 49}, "CREATING ALTERNATE CODE FILE"
 
 void create_alternate_code_file(const Settings& settings, const Criteria& criteria) {
     const NewSubfile subfile = ask_new_subfile(settings.paths, settings.set);
-    DataFile input(set_names(settings.paths, settings.set).data, Access::salvage);
-    copy_entries(input, subfile.file_name, copy_screen, [&](FaunalEntry& entry) {
+    // -3 is taken but not used: the entries keep the set's own contexts.
+    const SetChoice own_contexts{settings.set.name, settings.set.designator};
+    SubfileSource source = open_subfile_source(settings.paths, own_contexts, subfile.file_name);
+    copy_entries(source, subfile.file_name, copy_screen, [&](FaunalEntry& entry) {
         apply_criteria(criteria, entry.codes);
         return true;
     });
