@@ -50,10 +50,13 @@ Printout choose_output_device(const PathTable& paths) {
     }
 }
 
-void print(void (*listing)(const Workbench&, Printout&), const Workbench& bench) {
+// A listing that is turned down before its first line leaves the output as it was: only one that
+// was made closes it, and so puts a file in its place.
+void print(bool (*listing)(const Workbench&, Printout&), const Workbench& bench) {
     Printout out = choose_output_device(bench.paths);
-    listing(bench, out);
-    out.close();
+    if (listing(bench, out)) {
+        out.close();
+    }
 }
 
 Key ask_function() {
