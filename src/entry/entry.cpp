@@ -33,7 +33,8 @@ constexpr Label listing_name_labels[] = {
 };
 
 Printout open_output_file(const PathTable& paths) {
-    const std::string name = ask_name_or_quit(banner, {listing_name_labels});
+    const std::string name =
+        ask_name_or_quit(banner, {.labels = listing_name_labels, .role = FileRole::output});
     return Printout::to_file(paths.file(Directory::output, name + ".PRN"));
 }
 
