@@ -51,8 +51,8 @@ Printout choose_output_device(const PathTable& paths) {
     }
 }
 
-// A listing that is turned down before its first line leaves the output as it was: only one that
-// was made closes it, and so puts a file in its place.
+// A listing that is turned down before its first line leaves the file that it was to replace as it
+// was: only a listing that was made closes its output, which then takes that file's place.
 void print(bool (*listing)(const Workbench&, Printout&), const Workbench& bench) {
     Printout out = choose_output_device(bench.paths);
     if (listing(bench, out)) {
