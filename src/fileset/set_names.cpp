@@ -7,11 +7,6 @@
 
 namespace faunarc {
 
-bool has_name_part(std::string_view name) {
-    name.remove_prefix(std::min(name.find_last_of("/\\:") + 1, name.size()));
-    return name.find_first_not_of(' ') != std::string_view::npos;
-}
-
 namespace {
 
 // Without a name part the set's files would be hidden ones, such as ".F~~", which no list shows.

@@ -39,10 +39,6 @@ struct SetNames {
 /// companion is not: opening would make that one empty, and the entries would lose their data.
 void require_companions(const SetNames& names);
 
-/// Whether a typed name has a part after its folders: without one the files would be hidden ones,
-/// such as ".F~~", which no list shows.
-bool has_name_part(std::string_view name);
-
 /// The files of a set whose name was typed with its drive and path.
 SetNames set_names(const std::string& typed_name, std::string_view designator = "~");
 

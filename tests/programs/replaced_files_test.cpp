@@ -22,6 +22,9 @@ struct Replacing {
 
     /// Inputs besides that one whose loss of a last byte the run must find before it writes.
     std::vector<std::string> cut_inputs;
+
+    /// An input that the run turns down and goes on, when it begins with "****".
+    std::string refused_input;
 };
 
 void PrintTo(const Replacing& run, std::ostream* out) {
@@ -78,12 +81,24 @@ const Replacing replacing_runs[] = {
     {"Compact", "compact", "site,,,old,", {"OLD."}, "SITE.F~~", "site,,,old"},
     {"CombineOverwrite", "combine", "old,Osite,,,,", {"OLD."}, "SITE.F~~", "old,Osite,,,", false},
     {"Listing", "entry -1SITE -2~", "RFraw,{Esc}{Esc}", {"RAW.PRN"}, "SITE.CT~", "RFraw"},
+    {"IndexedListing",
+     "entry -1SITE -2~ -3ALT",
+     "IFlisting,ix,{Esc}{Esc}",
+     {"LISTING.PRN"},
+     "SITE.CT~",
+     "IFlisting,ix",
+     true,
+     {},
+     "IX.IX~"},
     {"Totals",
-     "entry -1SITE -2~",
+     "entry -1SITE -2~ -3ALT",
      "TFtotals,ix,{Esc}{Esc}",
      {"TOTALS.PRN"},
      "SITE.CT~",
-     "TFtotals,ix"},
+     "TFtotals,ix",
+     true,
+     {},
+     "IX.IX~"},
     {"Text", "tabulate #nSITE $a", "FSout, ", {"OUT.DAT"}, "SITE.CT~", "FSout"},
     {"Worksheet", "tabulate #nSITE $a", "FLout, ", {"OUT.WKS"}, "SITE.CT~", "FLout"},
     {"Dif", "tabulate #nSITE", "FDout, ", {"OUT.DIF"}, "SITE.CT~", "FDout"},
@@ -103,6 +118,16 @@ protected:
 
     /// The outputs hold their old bytes, and no file of their names is left beside them.
     testing::AssertionResult outputs_as_before() const { return outputs_as_in(start); }
+
+    /// However the run ended, it left no file that was not there before, work files included.
+    testing::AssertionResult nothing_left_behind() const {
+        for (const auto& [name, bytes] : read_folder()) {
+            if (!start.contains(name) && !is_output(name)) {
+                return testing::AssertionFailure() << name << " is left behind";
+            }
+        }
+        return testing::AssertionSuccess();
+    }
 
     testing::AssertionResult outputs_as_in(const Folder& expected) const {
         const Folder now = read_folder();
@@ -139,17 +164,27 @@ TEST_P(ReplacedFiles, ARunThatIsRefusedOrLeftKeepsTheOldFiles) {
         const Outcome refused = run(job.command, job.script);
         EXPECT_TRUE(failed_with(refused, ""));
         EXPECT_TRUE(outputs_as_before()) << "refused";
+        EXPECT_TRUE(nothing_left_behind()) << "refused";
+    }
+    if (!job.refused_input.empty()) {
+        restore_folder(start);
+        patch_file(job.refused_input, 0, "****");
+        EXPECT_TRUE(finished(run(job.command, job.script)));
+        EXPECT_TRUE(outputs_as_before()) << "turned down";
+        EXPECT_TRUE(nothing_left_behind()) << "turned down";
     }
     if (!job.to_last_question.empty()) {
         if (job.esc_leaves) {
             restore_folder(start);
             run(job.command, job.to_last_question + "{Esc}{Esc}{Esc}");
             EXPECT_TRUE(outputs_as_before()) << "left with Esc";
+            EXPECT_TRUE(nothing_left_behind()) << "left with Esc";
         }
         restore_folder(start);
         const Outcome interrupted = run(job.command, job.to_last_question);
         EXPECT_NE(interrupted.status, 0);
         EXPECT_TRUE(outputs_as_before()) << "interrupted";
+        EXPECT_TRUE(nothing_left_behind()) << "interrupted";
     }
 }
 
@@ -196,6 +231,7 @@ TEST_P(ReplacedFiles, AFailedWriteAtAnyStepKeepsTheOldFilesAndIsReported) {
             continue;
         }
         EXPECT_EQ(outcome.status, 2);
+        EXPECT_TRUE(nothing_left_behind());
         if (failing <= committed_at) {
             EXPECT_TRUE(outputs_as_before());
             continue;

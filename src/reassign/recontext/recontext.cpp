@@ -61,7 +61,8 @@ NamedContexts open_new_contexts(const PathTable& paths, NamedContexts& original)
     const std::string original_file =
         context_file_name(paths.file(Directory::data, original.typed_name));
     for (;;) {
-        const std::string name = ask_name_or_quit(banner, {new_name_labels, 15});
+        const std::string name = ask_name_or_quit(
+            banner, {.labels = new_name_labels, .last_row = 15, .role = FileRole::output});
         const std::string name_with_path = paths.file(Directory::alternative_context, name);
         const std::string file = context_file_name(name_with_path);
         // A set's own context file is not an alternative one, whichever set it belongs to.
@@ -85,7 +86,8 @@ Reassigned copy_context_file(const PathTable& paths) {
 }
 
 void create_criteria_file(const PathTable& paths) {
-    Stream file = open_or_exit(ask_criteria_file(banner, paths).file_name, OpenMode::replace);
+    Stream file = open_or_exit(ask_criteria_file(banner, paths, FileRole::output).file_name,
+                               OpenMode::replace);
     enter_context_criteria([&](const Criterion& typed) { write_context_criterion(typed, file); });
     file.sync();
     file.close();
@@ -93,7 +95,7 @@ void create_criteria_file(const PathTable& paths) {
 }
 
 void reassign_from_criteria_file(const PathTable& paths) {
-    const CriteriaFile file = ask_criteria_file(banner, paths);
+    const CriteriaFile file = ask_criteria_file(banner, paths, FileRole::input);
     const std::vector<Criterion> criteria = read_context_criteria(file.file_name);
     Reassigned contexts = copy_context_file(paths);
     put_labels({
