@@ -7,12 +7,6 @@
 #include "console/files.h"
 
 namespace faunarc {
-
-bool has_name_part(std::string_view name) {
-    name.remove_prefix(std::min(name.find_last_of("/\\:") + 1, name.size()));
-    return name.find_first_not_of(' ') != std::string_view::npos;
-}
-
 namespace {
 
 Directory data_file_directory(const SetChoice& set) {

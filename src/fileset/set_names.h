@@ -46,10 +46,6 @@ enum class NewSet {
 /// would lose their data; and a lone file may be another set's alternative context file.
 void require_whole_set(const SetNames& names, NewSet new_set = NewSet::refused);
 
-/// Whether a typed name has a part after its folders: without one the files would be hidden ones,
-/// such as ".F~~", which no list shows.
-bool has_name_part(std::string_view name);
-
 /// The files of a set whose name was typed with its drive and path.
 SetNames set_names(const std::string& typed_name, std::string_view designator = "~");
 

@@ -38,6 +38,12 @@ bool is_absolute(std::string_view name) {
     return name.substr(std::min(name.find_first_not_of(' '), name.size())).starts_with('/');
 }
 
+bool has_name_part(std::string_view name) {
+    name.remove_prefix(std::min(name.find_last_of("/\\:") + 1, name.size()));
+    name.remove_prefix(std::min(name.find_first_not_of(' '), name.size()));
+    return !name.empty() && !name.starts_with('.');
+}
+
 fs::path host_path(std::string_view name) {
     name.remove_prefix(std::min(name.find_first_not_of(' '), name.size()));
     fs::path path = is_absolute(name) ? "/" : ".";

@@ -15,6 +15,11 @@ std::filesystem::path host_path(std::string_view name);
 /// Whether the name begins, after its leading blanks, with "/": it then takes no directory.
 bool is_absolute(std::string_view name);
 
+/// Whether a typed name has a part after its drive and folders that can name a file: one that is
+/// missing, blank or begins with a dot would, with its extension appended, make a hidden file
+/// such as "OUT/.DAT", which no list shows.
+bool has_name_part(std::string_view name);
+
 /// Whether both names lead to one existing file, by whatever paths or links.
 bool same_file(std::string_view one_name, std::string_view other_name);
 
