@@ -235,19 +235,17 @@ protected:
         start = read_folder();
     }
 
-    /// Whether the folder is as it was, work files aside, which the job may have begun; but perhaps
-    /// with files that are new.
+    /// Whether the folder is as it was, but perhaps with files that are new.
     static testing::AssertionResult as_before(const Folder& before, bool but_new_ones = false) {
         const Folder after = read_folder();
-        const auto is_work_file = [](const std::string& name) { return name.starts_with("TMP~"); };
         for (const auto& [name, bytes] : after) {
             const bool is_new = !before.contains(name);
-            if (!is_work_file(name) && (is_new ? !but_new_ones : before.at(name) != bytes)) {
+            if (is_new ? !but_new_ones : before.at(name) != bytes) {
                 return testing::AssertionFailure() << name << (is_new ? " is new" : " has changed");
             }
         }
         for (const auto& [name, bytes] : before) {
-            if (!after.contains(name) && !is_work_file(name)) {
+            if (!after.contains(name)) {
                 return testing::AssertionFailure() << name << " is gone";
             }
         }
