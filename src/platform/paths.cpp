@@ -78,7 +78,13 @@ bool same_place(std::string_view one_name, std::string_view other_name) {
 
 bool file_exists(std::string_view name) {
     std::error_code error;
-    return fs::exists(host_path(name), error);
+    return fs::exists(fs::symlink_status(host_path(name), error));
+}
+
+bool is_broken_link(std::string_view name) {
+    const fs::path path = host_path(name);
+    std::error_code error;
+    return fs::is_symlink(fs::symlink_status(path, error)) && !fs::exists(fs::status(path, error));
 }
 
 std::int64_t file_size(std::string_view name) {

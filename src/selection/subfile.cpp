@@ -44,7 +44,7 @@ NewSubfile ask_new_subfile(const PathTable& paths, const SetChoice& set) {
         if (designator.empty()) {
             continue;
         }
-        const std::string file_name = set_names(paths, {set.name, designator}).data;
+        const std::string file_name = data_file_name(paths, {set.name, designator});
         if (inputs.includes(file_name)) {
             refuse_filespec({designator_field.row, 34});
             continue;

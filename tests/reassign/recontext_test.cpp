@@ -5,7 +5,10 @@ namespace {
 
 class Recontext : public Sandbox {
 protected:
-    Recontext() { write_file("SITE.CT~", original + "dead bytes"); }
+    Recontext() {
+        write_set("SITE", {});
+        write_file("SITE.CT~", original + "dead bytes");
+    }
 
     const std::string longest = "a context of thirty characters";
     const std::string original =

@@ -61,7 +61,9 @@ bool holds_anything(const SetNames& names) {
                                [](const std::string& name) { return file_size(name) != 0; });
 }
 
+// A set that is not whole is refused before the question, whichever answer would come.
 FileSet open_combined_output(const SetNames& names) {
+    require_whole_set(names, NewSet::allowed);
     if (!holds_anything(names) || !ask_to_append(file_size(names.data))) {
         return FileSet::create(names);
     }

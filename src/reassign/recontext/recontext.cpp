@@ -53,8 +53,7 @@ struct NamedContexts {
 
 NamedContexts open_original_contexts(const PathTable& paths) {
     const std::string name = ask_name_or_quit(banner, {original_name_labels, 15});
-    return {name,
-            ContextFile(context_file_name(paths.file(Directory::data, name)), Access::salvage)};
+    return {name, ContextFile(set_names(paths, {name, "~"}).contexts, Access::salvage)};
 }
 
 NamedContexts open_new_contexts(const PathTable& paths, NamedContexts& original) {

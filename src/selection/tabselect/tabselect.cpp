@@ -92,7 +92,8 @@ void build_tabulation_subfile(const CommandLine& command_line, const Settings& s
                               const CodeTables& codes) {
     put_label(loading_the_data_file);
     const SetNames names = set_names(settings.paths, settings.set);
-    const std::string output_name = tabulation_names(settings.paths, {settings.set.name, "$"}).data;
+    const std::string output_name =
+        tabulation_data_file_name(settings.paths, {settings.set.name, "$"});
     if (names.includes(output_name) ||
         same_file(command_line.value("$f").value_or(""), output_name)) {
         ring_bells(6);
