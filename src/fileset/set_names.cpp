@@ -77,7 +77,14 @@ SetNames set_names(const std::string& typed_name, std::string_view designator) {
 
 SetNames set_names(const PathTable& paths, const SetChoice& set, NewSet new_set) {
     SetNames names = names_with_data_file_in(data_file_directory(set), paths, set);
-    require_whole_set(names, new_set);
+    if (new_set == NewSet::allowed && set.is_subfile() && !file_exists(names.data)) {
+        // Data entry may start a subfile: it shares the companions of a whole set, or of a new one.
+        SetNames primary = names;
+        primary.data = set_names(paths.file(Directory::data, set.name)).data;
+        require_whole_set(primary, new_set);
+    } else {
+        require_whole_set(names, new_set);
+    }
     return names;
 }
 

@@ -50,7 +50,8 @@ void require_whole_set(const SetNames& names, NewSet new_set = NewSet::refused);
 SetNames set_names(const std::string& typed_name, std::string_view designator = "~");
 
 /// The set's own files in the directories of the path table. A subfile has only a data file of
-/// its own, in the subfile directory. A set that is not whole ends the program.
+/// its own, in the subfile directory. A set that is not whole ends the program; where a new set is
+/// allowed, so is a new subfile of a whole set.
 SetNames set_names(const PathTable& paths, const SetChoice& set, NewSet new_set = NewSet::refused);
 
 /// The same for the readers of the tabulation chain, which find subfile "$" in the work directory.
