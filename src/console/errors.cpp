@@ -34,6 +34,10 @@ BadLine::BadLine(std::string_view name, int line_number, std::string_view fault)
     : FatalError(std::string(name) + ", line " + std::to_string(line_number) + ": " +
                  std::string(fault)) {}
 
+FileTooLong::FileTooLong(std::string_view name, std::size_t most_bytes)
+    : LimitReached("Limit reached: " + std::string(name) + " can hold at most " +
+                   std::to_string(most_bytes) + " bytes.") {}
+
 OutOfMemory::OutOfMemory(const std::string& message, Position position)
     : FatalError(message), position_(position) {}
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <exception>
 #include <stdexcept>
 #include <string>
@@ -53,6 +54,12 @@ public:
 class LimitReached : public FatalError {
 public:
     using FatalError::FatalError;
+};
+
+/// A file is longer than its format allows, so that it cannot be the file that its name says.
+class FileTooLong : public LimitReached {
+public:
+    FileTooLong(std::string_view name, std::size_t most_bytes);
 };
 
 /// Ends the program with status 1 and the message alone on the screen.

@@ -11,6 +11,7 @@ namespace faunarc {
 
 using platform::file_exists;
 using platform::file_size;
+using platform::has_name_part;
 using platform::is_absolute;
 using platform::same_file;
 using platform::same_place;

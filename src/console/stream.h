@@ -88,8 +88,9 @@ private:
 /// Opens a file, or ends the program with "Cannot open" and its name.
 Stream open_or_exit(const std::string& name, OpenMode mode);
 
-/// Opens a file that the program can do without: nothing when it is not there. One that is there
-/// but cannot be opened ends the program.
+/// Opens a file that the program can do without: nothing when the name is not there at all. One
+/// that is there in any form but cannot be opened, a link that leads nowhere included, ends the
+/// program.
 std::optional<Stream> try_open(const std::string& name, OpenMode mode);
 
 /// Ends the program with " File error on " unless all that was written has reached the file.

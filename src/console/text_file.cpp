@@ -42,8 +42,7 @@ TextFile::TextFile(std::string name, std::size_t most_bytes) : name_(std::move(n
     Stream stream = open_or_exit(name_, OpenMode::read);
     text_ = read_text(stream, most_bytes);
     if (text_.size() > most_bytes) {
-        throw LimitReached("Limit reached: " + name_ + " can hold at most " +
-                           std::to_string(most_bytes) + " bytes.");
+        throw FileTooLong(name_, most_bytes);
     }
 }
 

@@ -71,7 +71,7 @@ void end_listing(Printout& out) {
 
 }  // namespace
 
-void retrieve_raw_data(const Workbench& bench, Printout& out) {
+bool retrieve_raw_data(const Workbench& bench, Printout& out) {
     reset_disk();
     clear_from_row(5);
     FileSet set = open_for_listing(bench);
@@ -82,19 +82,21 @@ void retrieve_raw_data(const Workbench& bench, Printout& out) {
     put_text_at(1, 52, "Context file: " + bench.set.alternative_context);
     list_in_file_order(bench, set, out);
     end_listing(out);
+    return true;
 }
 
-void retrieve_indexed_file(const Workbench& bench, Printout& out) {
+bool retrieve_indexed_file(const Workbench& bench, Printout& out) {
     clear_from_row(5);
     FileSet set = open_for_listing(bench);
     const std::optional<ChosenIndex> index = choose_index(bench.paths, set);
     if (!index) {
-        return;
+        return false;
     }
     show_file_names(bench.set);
     put_text_at(2, 40, " Index file: " + index->name);
     list_in_index_order(bench, set, *index, out);
     end_listing(out);
+    return true;
 }
 
 }  // namespace faunarc::entry

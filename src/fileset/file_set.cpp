@@ -15,8 +15,8 @@ bool holds_an_element(const AuxiliaryData& items) {
 }
 
 // Checked before the data file is opened, since opening it to update would make it.
-const std::string& whole_set_data(const SetNames& names) {
-    require_companions(names);
+const std::string& whole_set_data(const SetNames& names, NewSet new_set = NewSet::refused) {
+    require_whole_set(names, new_set);
     return names.data;
 }
 
@@ -69,7 +69,7 @@ FileSet::FileSet(DataFile open_data, ContextFile open_contexts, const SetNames& 
       dental_aging(names.dental_aging, access) {}
 
 FileSet::FileSet(const SetNames& names, Replacing /*tag*/)
-    : data(SetFile::replacing(names.data)),
+    : data(SetFile::replacing(whole_set_data(names, NewSet::allowed))),
       contexts(SetFile::replacing(names.contexts)),
       auxiliary(SetFile::replacing(names.auxiliary)),
       comments(SetFile::replacing(names.comments)),
@@ -260,9 +260,9 @@ void FileSet::close() {
     std::ranges::for_each(in_commit_order(), &SetFile::close);
 }
 
-FileSet open_file_set(const PathTable& paths, const SetChoice& set, Access access) {
+FileSet open_file_set(const PathTable& paths, const SetChoice& set, Access access, NewSet new_set) {
     put_label({5, 16, Style::key, loading_data_file});
-    const SetNames names = set_names(paths, set);
+    const SetNames names = set_names(paths, set, new_set);
     ContextFile contexts(names.contexts, access);
     return FileSet(DataFile(names.data, access), std::move(contexts), names, access);
 }

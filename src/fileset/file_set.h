@@ -41,7 +41,8 @@ public:
     FileSet(DataFile open_data, ContextFile open_contexts, const SetNames& names, Access access);
 
     /// A new, empty set that replaces any of these names when it is closed with its headers.
-    /// Until then the old files stay as they were, locked against others.
+    /// Until then the old files stay as they were, locked against others. Of a set that is not
+    /// whole it replaces nothing: the program ends first.
     static FileSet create(const SetNames& names);
 
     /// The entry with its context, or nothing when it is deleted.
@@ -118,7 +119,8 @@ private:
 };
 
 /// Opens the chosen set with its own contexts, saying so under the banner.
-FileSet open_file_set(const PathTable& paths, const SetChoice& set, Access access);
+FileSet open_file_set(const PathTable& paths, const SetChoice& set, Access access,
+                      NewSet new_set = NewSet::refused);
 
 /// Reads the contexts from the alternative file from now on, if one was chosen.
 void open_alternative_context(ContextFile& contexts, const PathTable& paths, const SetChoice& set,

@@ -32,6 +32,9 @@ public:
     /// Does that for a file that could only be salvaged.
     void report_if_cut_short() const;
 
+    /// Whether the file is shorter than its header says, so that only part of it can be read.
+    bool cut_short() const { return cut_short_; }
+
     /// Has failed writes reported under this label instead of the file's name.
     void set_label(std::string label) { stream().set_label(std::move(label)); }
 

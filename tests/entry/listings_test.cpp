@@ -280,13 +280,15 @@ TEST_F(Listings, AnIndexThatDoesNotFitIsRefused) {
         index_file({6, 1, 2, 3, 4, 5, 8}, {0, 1, 2, 3, 4}),
         index_file({6, 1, 2, 3, -4, 5, 7}, {0, 1, 2, 3, 4}),
     };
+    write_file("OUT.PRN", "The listing before.\r\n");
     for (const std::string& bytes : misfits) {
         write_file("IX.IX~", bytes);
+        const Folder before = read_folder();
         for (const std::string function : {"I", "T"}) {
             const Outcome outcome = run("entry -1SITE -2~", function + "Fout,ix,{Look} {Esc}");
             EXPECT_TRUE(finished(outcome));
             EXPECT_TRUE(outcome.looks.at(0).shows("The index must be made again."));
-            EXPECT_EQ(read_file("OUT.PRN"), "");
+            EXPECT_EQ(read_folder(), before);
         }
     }
 }
@@ -295,10 +297,12 @@ TEST_F(Listings, TotalsRefuseAnIndexMadeBeforeAnEditThatSplitsAGroup) {
     ASSERT_TRUE(finished(run("index -1SITE -2~", "ix,6123457 ")));
     ASSERT_TRUE(
         finished(run("edit -1SITE -2~", "12,eDITCH," + repeat("{Down}", 9) + ",{Esc},{Esc}")));
+    write_file("OUT.PRN", "The totals before.\r\n");
+    const Folder before = read_folder();
     const Outcome outcome = run("entry -1SITE -2~", "TFout,ix,{Look} {Esc}");
     EXPECT_TRUE(finished(outcome));
     EXPECT_TRUE(outcome.looks.at(0).shows("The index must be made again."));
-    EXPECT_EQ(read_file("OUT.PRN"), "");
+    EXPECT_EQ(read_folder(), before);
 
     ASSERT_TRUE(finished(run("index -1SITE -2~", "ix,6123457 ")));
     EXPECT_EQ(listed('T').substr(0, rule.size() + 18), rule + "Total Context: 000");

@@ -22,22 +22,6 @@ Bones operator+(Bones first, const Bones& second) {
     return first;
 }
 
-/// The names of the files that differ between the two folders.
-std::string changed_files(const Folder& before, const Folder& after) {
-    std::string names;
-    for (const auto& [name, bytes] : after) {
-        if (!before.contains(name) || before.at(name) != bytes) {
-            names += name + " ";
-        }
-    }
-    for (const auto& [name, bytes] : before) {
-        if (!after.contains(name)) {
-            names += "-" + name + " ";
-        }
-    }
-    return names;
-}
-
 class Maintenance : public Sandbox {
 protected:
     Maintenance() { write_set("SITE", bones); }
@@ -225,14 +209,15 @@ TEST_F(Combine, TakesAnAbsolutePathInAnyCaseAndRefusesItsOutputAsAnInput) {
 TEST_F(Combine, AsksAboutAnOutputOfWhichAnyFileHoldsData) {
     const std::string contexts = read_file("SITE.CT~");
     for (const std::string companion : {"PHASE.CT~", "PHASE.MS~"}) {
+        for (const auto& [name, bytes] : set_files("PHASE", {})) {
+            write_file(name, "");
+        }
         write_file(companion, contexts);
-        write_file("PHASE.F~~", "");
         const Folder before = read_folder();
         const Outcome outcome = run("combine", "phase,{Look}{Esc}");
         EXPECT_TRUE(finished(outcome));
         EXPECT_TRUE(outcome.looks.at(0).shows("This file is open, and contains 0       records."));
         EXPECT_EQ(changed_files(before, read_folder()), "");
-        std::filesystem::remove(companion);
     }
 }
 

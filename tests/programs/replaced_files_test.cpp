@@ -24,6 +24,12 @@ struct Replacing {
     /// The keys up to the last question, where the run is left with Esc or ended.
     std::string to_last_question;
     bool esc_leaves = true;
+
+    /// Inputs besides that one whose loss of a last byte the run must find before it writes.
+    std::vector<std::string> cut_inputs;
+
+    /// An input that the run turns down and goes on, when it begins with "****".
+    std::string refused_input;
 };
 
 void PrintTo(const Replacing& run, std::ostream* out) {
@@ -35,9 +41,30 @@ const std::string recoding = "SUS,BOS," + repeat(",", 9);
 
 // At combine's last question, for the next input, Esc ends the list as RETURN does.
 const Replacing replacing_runs[] = {
-    {"Subselect", "subselect -1SITE", "A," + ranges, {"SITE.F~A"}, "SITE.CT~", "A,A\\Z,,BOS\\SUS"},
-    {"Tabselect", "tabselect #nSITE #1 $fpick $m", "", {"SITE.F~$"}, "SITE.CT~"},
-    {"Recode", "recode -1SITE", "2codes,A,", {"SITE.F~A"}, "SITE.F~~", "2codes,A"},
+    {"Subselect",
+     "subselect -1SITE",
+     "A," + ranges,
+     {"SITE.F~A"},
+     "SITE.CT~",
+     "A,A\\Z,,BOS\\SUS",
+     true,
+     {"SITE.F~~"}},
+    {"Tabselect",
+     "tabselect #nSITE #1 $fpick $m",
+     "",
+     {"SITE.F~$"},
+     "SITE.CT~",
+     "",
+     true,
+     {"SITE.F~~", "SITE.AU~", "SITE.MS~"}},
+    {"Recode",
+     "recode -1SITE",
+     "2codes,A,",
+     {"SITE.F~A"},
+     "SITE.F~~",
+     "2codes,A",
+     true,
+     {"SITE.CT~"}},
     {"CodeCriteria", "recode -1SITE", "1" + recoding + "new,", {"NEW.CR~"}, "", "1" + recoding},
     {"Recontext",
      "recontext",
@@ -45,18 +72,38 @@ const Replacing replacing_runs[] = {
      {"ALT.CT~"},
      "SITE.CT~",
      "2contexts,site,alt"},
+    // Only Esc or an empty new context finishes the file; an end in between leaves the old one.
+    {"RecontextTyped",
+     "recontext",
+     "3site,alt,X,A\\Z,,,",
+     {"ALT.CT~"},
+     "SITE.CT~",
+     "3site,alt,X,A\\Z,,Y",
+     false},
     {"ContextCriteria", "recontext", "1new,X,A\\Z,,,", {"NEW.CR~"}, "", "1new"},
     {"Index", "index -1SITE -2~", "ix,1234567 ", {"IX.IX~"}, "SITE.CT~", "ix,123456"},
     {"Tabsort", "tabsort #nSITE #cALT", "91,", {"TMP~~~~~.IX~"}, "ALT.CT~", "9"},
     {"Compact", "compact", "site,,,old,", {"OLD."}, "SITE.F~~", "site,,,old"},
     {"CombineOverwrite", "combine", "old,Osite,,,,", {"OLD."}, "SITE.F~~", "old,Osite,,,", false},
     {"Listing", "entry -1SITE -2~", "RFraw,{Esc}{Esc}", {"RAW.PRN"}, "SITE.CT~", "RFraw"},
+    {"IndexedListing",
+     "entry -1SITE -2~ -3ALT",
+     "IFlisting,ix,{Esc}{Esc}",
+     {"LISTING.PRN"},
+     "SITE.CT~",
+     "IFlisting,ix",
+     true,
+     {},
+     "IX.IX~"},
     {"Totals",
-     "entry -1SITE -2~",
+     "entry -1SITE -2~ -3ALT",
      "TFtotals,ix,{Esc}{Esc}",
      {"TOTALS.PRN"},
      "SITE.CT~",
-     "TFtotals,ix"},
+     "TFtotals,ix",
+     true,
+     {},
+     "IX.IX~"},
     {"Text", "tabulate #nSITE $a", "FSout, ", {"OUT.DAT"}, "SITE.CT~", "FSout"},
     {"Worksheet", "tabulate #nSITE $a", "FLout, ", {"OUT.WKS"}, "SITE.CT~", "FLout"},
     {"Dif", "tabulate #nSITE", "FDout, ", {"OUT.DIF"}, "SITE.CT~", "FDout"},
@@ -76,6 +123,16 @@ protected:
 
     /// The outputs hold their old bytes, and no file of their names is left beside them.
     testing::AssertionResult outputs_as_before() const { return outputs_as_in(start); }
+
+    /// However the run ended, it left no file that was not there before, work files included.
+    testing::AssertionResult nothing_left_behind() const {
+        for (const auto& [name, bytes] : read_folder()) {
+            if (!start.contains(name) && !is_output(name)) {
+                return testing::AssertionFailure() << name << " is left behind";
+            }
+        }
+        return testing::AssertionSuccess();
+    }
 
     testing::AssertionResult outputs_as_in(const Folder& expected) const {
         const Folder now = read_folder();
@@ -184,17 +241,42 @@ TEST_P(ReplacedFiles, ARunThatIsRefusedOrLeftKeepsTheOldFiles) {
         const Outcome refused = run(job.command, job.script);
         EXPECT_TRUE(failed_with(refused, ""));
         EXPECT_TRUE(outputs_as_before()) << "refused";
+        EXPECT_TRUE(nothing_left_behind()) << "refused";
+    }
+    if (!job.refused_input.empty()) {
+        restore_folder(start);
+        patch_file(job.refused_input, 0, "****");
+        EXPECT_TRUE(finished(run(job.command, job.script)));
+        EXPECT_TRUE(outputs_as_before()) << "turned down";
+        EXPECT_TRUE(nothing_left_behind()) << "turned down";
     }
     if (!job.to_last_question.empty()) {
         if (job.esc_leaves) {
             restore_folder(start);
             run(job.command, job.to_last_question + "{Esc}{Esc}{Esc}");
             EXPECT_TRUE(outputs_as_before()) << "left with Esc";
+            EXPECT_TRUE(nothing_left_behind()) << "left with Esc";
         }
         restore_folder(start);
         const Outcome interrupted = run(job.command, job.to_last_question);
         EXPECT_NE(interrupted.status, 0);
         EXPECT_TRUE(outputs_as_before()) << "interrupted";
+        EXPECT_TRUE(nothing_left_behind()) << "interrupted";
+    }
+}
+
+// What is left of a cut input may be less than the old output holds.
+TEST_P(ReplacedFiles, AnInputCutShortKeepsTheOldFiles) {
+    std::vector<std::string> inputs = job.cut_inputs;
+    if (!job.unfinished_input.empty()) {
+        inputs.push_back(job.unfinished_input);
+    }
+    for (const std::string& input : inputs) {
+        restore_folder(start);
+        const std::string bytes = read_file(input);
+        write_file(input, bytes.substr(0, bytes.size() - 1));
+        EXPECT_TRUE(failed_with(run(job.command, job.script), input)) << input;
+        EXPECT_TRUE(outputs_as_before()) << input;
     }
 }
 
@@ -291,6 +373,7 @@ TEST_P(ReplacedFiles, AFailedWriteAtAnyStepKeepsTheOldFilesAndIsReported) {
             continue;
         }
         EXPECT_TRUE(failed_with(outcome, "File error on ") || failed_with(outcome, "Cannot open "));
+        EXPECT_TRUE(nothing_left_behind());
         if (failing <= committed_at) {
             EXPECT_TRUE(outputs_as_before());
             continue;

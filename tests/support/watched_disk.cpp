@@ -31,11 +31,12 @@ bool in_current_folder(const fs::path& path) {
     return fs::equivalent(fs::absolute(path).parent_path(), fs::current_path(), error);
 }
 
-/// The regular files of the current folder, by name.
+/// The regular files of the current folder, by name; a link, whether it leads anywhere or not, is
+/// none.
 std::map<std::string, std::uint64_t> current_names() {
     std::map<std::string, std::uint64_t> names;
     for (const fs::directory_entry& entry : fs::directory_iterator(".")) {
-        if (entry.is_regular_file() && !entry.is_symlink()) {
+        if (std::error_code error; entry.is_regular_file(error) && !entry.is_symlink(error)) {
             names[entry.path().filename()] = node_of(entry.path());
         }
     }

@@ -61,7 +61,9 @@ bool holds_anything(const SetNames& names) {
                                [](const std::string& name) { return file_size(name) != 0; });
 }
 
+// A set that is not whole is refused before the question, whichever answer would come.
 FileSet open_combined_output(const SetNames& names) {
+    require_whole_set(names, NewSet::allowed);
     if (!holds_anything(names) || !ask_to_append(file_size(names.data))) {
         return FileSet::create(names);
     }
@@ -137,22 +139,10 @@ void add_live_entries(FileSet& input, FileSet& output) {
     output.flush();
 }
 
-std::string ask_output_name() {
-    const NamePrompt prompt{.labels = output_name_labels, .last_row = 15, .field_row = 14};
-    for (std::string name = ask_name_or_quit(banner, prompt);; name = ask_name_again(prompt)) {
-        if (name.empty()) {
-            throw UserQuit();
-        }
-        if (has_name_part(name)) {
-            return name;
-        }
-        refuse_filespec({14, 25}, "    BAD FILESPEC    ");
-        delay(3);
-    }
-}
-
 void run_combine() {
-    const std::string output_name = ask_output_name();
+    const std::string output_name = ask_name_or_quit(
+        banner,
+        {.labels = output_name_labels, .last_row = 15, .field_row = 14, .role = FileRole::output});
     const SetNames output_names = set_names(output_name);
     FileSet output = open_combined_output(output_names);
     output.data.file().set_label(output_name);
