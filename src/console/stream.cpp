@@ -87,7 +87,7 @@ Bytes Stream::cached_bytes_at(Offset position) {
     return Bytes(block.bytes).subspan(std::min(position % block_size, std::ssize(block.bytes)));
 }
 
-void Stream::write(Bytes bytes) {
+void Stream::write_slowly(Bytes bytes) {
     const bool follows_on = position_ == unwritten_position_ + static_cast<Offset>(unwritten_size_);
     if (!follows_on || unwritten_size_ + bytes.size() > unwritten_.size()) {
         flush();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -31,7 +32,19 @@ public:
     /// Fills the buffer; a file that ends first is damaged.
     void read_exactly(WritableBytes buffer);
 
-    void write(Bytes bytes);
+    /// A write that follows on from the last and fits beside it is only copied: listings make one
+    /// for each line.
+    void write(Bytes bytes) {
+        if (position_ == unwritten_position_ + static_cast<Offset>(unwritten_size_) &&
+            bytes.size() <= unwritten_.size() - unwritten_size_) {
+            std::ranges::copy(bytes,
+                              unwritten_.begin() + static_cast<std::ptrdiff_t>(unwritten_size_));
+            unwritten_size_ += bytes.size();
+            position_ += std::ssize(bytes);
+        } else {
+            write_slowly(bytes);
+        }
+    }
     void write(std::string_view text) { write(bytes_of(text)); }
 
     /// Forgets what was written since the last flush, as far as it has not reached the file.
@@ -59,6 +72,7 @@ private:
     template <typename Operation>
     auto checked(Operation operation);
     Bytes cached_bytes_at(Offset position);
+    void write_slowly(Bytes bytes);
     void write_through(Offset position, Bytes bytes);
 
     platform::File file_;

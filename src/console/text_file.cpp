@@ -27,11 +27,15 @@ std::string read_text(Stream& stream, std::size_t most) {
 
 void write_text(std::string_view text, Stream& stream) {
     for (auto end = text.find('\n'); end != std::string_view::npos; end = text.find('\n')) {
-        stream.write(text.substr(0, end));
+        if (end != 0) {
+            stream.write(text.substr(0, end));
+        }
         stream.write("\r\n");
         text.remove_prefix(end + 1);
     }
-    stream.write(text);
+    if (!text.empty()) {
+        stream.write(text);
+    }
 }
 
 TextFile::TextFile(std::string name, std::size_t most_bytes) : name_(std::move(name)) {

@@ -34,13 +34,12 @@ void list_in_file_order(const Workbench& bench, FileSet& set, Printout& out) {
     set_cursor(2, 1);
     out_puts(listing_title(bench.set) + "\n\n\n", out);
 
-    std::optional<std::string_view> previous_context;
+    EntryPrinter printer(bench, out);
     for (EntryReader reader(set.data); !reader.at_end() && !pause_or_escape();) {
         const EntryNumber number = reader.next_number();
         if (const std::optional<DecodedEntry> decoded = set.decode(number, reader.read())) {
-            print_entry(bench, *decoded, previous_context, out);
+            printer.print(*decoded);
             list_auxiliary_data(bench, set, decoded->entry, out);
-            previous_context = decoded->context;
         }
     }
 }

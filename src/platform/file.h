@@ -1,5 +1,6 @@
 #pragma once
 
+#include <sys/stat.h>
 #include <sys/types.h>
 
 #include <cstddef>
@@ -25,7 +26,9 @@ enum class OpenMode {
     append,  ///< Write at the end only; created when missing.
     /// Read and write a new file that takes the name only when it is closed. Until then it lies
     /// beside the old file under a temporary name, and the old one stays as it was, locked against
-    /// others; a file that is destroyed unclosed is removed, and the old one is kept.
+    /// others; a file that is destroyed unclosed is removed, and the old one is kept. The new file
+    /// is the program's own, whatever stood at the temporary name, with the old one's rights; an
+    /// old file that may not be written is refused.
     replace,
 };
 
@@ -82,7 +85,9 @@ public:
     /// Fills the buffer as far as the file reaches, and tells how far that was.
     std::size_t read(Offset offset, std::span<std::byte> buffer) const;
 
-    void write(Offset offset, std::span<const std::byte> bytes) const;
+    /// A replacement has the disk begin on what it holds as it grows, since it is to be synced
+    /// whole before it takes its name.
+    void write(Offset offset, std::span<const std::byte> bytes);
     void make_empty() const;
 
     /// Returns once all that was written, and the name of a new file, is on the disk.
@@ -97,8 +102,10 @@ public:
 
 private:
     void prepare(OpenMode mode);
-    void lock_replaced_file();
+    std::optional<struct stat> lock_replaced_file();
+    void make_draft(const std::optional<struct stat>& replaced);
     void abandon() noexcept;
+    void start_write_back(Offset written_to);
 
     std::filesystem::path path_;
     std::filesystem::path replaced_path_;    // Empty unless this replaces a file, until it does.
@@ -108,6 +115,7 @@ private:
     bool regular_ = false;
     bool sequential_ = false;
     bool name_on_disk_ = true;
+    Offset written_back_ = 0;  // A replacement's bytes up to here are on their way to the disk.
     std::optional<FileLock> lock_;
 };
 

@@ -1,9 +1,14 @@
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 
 #include "programs/jobs.h"
 
 namespace faunarc::test {
 namespace {
+
+namespace fs = std::filesystem;
 
 /// A run that replaces files which are already there.
 struct Replacing {
@@ -149,9 +154,81 @@ protected:
             job.outputs, [&](const std::string& output) { return name.starts_with(output); });
     }
 
+    /// Runs the job undisturbed and keeps its steps, what it leaves and the names that its
+    /// replacements take; then puts the folder back as it was.
+    void run_whole() {
+        disk.allows = [&](const DiskStep& step) {
+            steps.push_back(step);
+            return true;
+        };
+        ASSERT_TRUE(finished(run(job.command, job.script)));
+        disk.allows = [](const DiskStep& /*step*/) { return true; };
+        end = read_folder();
+        for (const DiskStep& step : steps) {
+            if (step.kind == DiskStep::rename && is_output(step.file)) {
+                replaced.push_back(step.file);
+            }
+        }
+        ASSERT_FALSE(replaced.empty()) << "the run must replace something";
+        restore_folder(start);
+    }
+
     const Replacing& job = GetParam();
     Folder start;
+    std::vector<DiskStep> steps;
+    Folder end;
+    std::vector<std::string> replaced;
 };
+
+/// What a file is besides its bytes.
+struct Standing {
+    fs::file_type type;
+    unsigned permissions;
+    uid_t owner;
+    gid_t group;
+    nlink_t links;
+
+    bool operator==(const Standing&) const = default;
+};
+
+void PrintTo(const Standing& standing, std::ostream* out) {
+    *out << "type " << static_cast<int>(standing.type) << ", mode " << std::oct
+         << standing.permissions << std::dec << ", owner " << standing.owner << ':'
+         << standing.group << ", links " << standing.links;
+}
+
+Standing standing_of(const std::string& name) {
+    struct stat status {};
+    EXPECT_EQ(::lstat(name.c_str(), &status), 0) << name;
+    return {fs::symlink_status(name).type(), status.st_mode & 07777U, status.st_uid, status.st_gid,
+            status.st_nlink};
+}
+
+std::map<std::string, Standing> standings_of(const std::vector<std::string>& names) {
+    std::map<std::string, Standing> standings;
+    for (const std::string& name : names) {
+        standings.emplace(name, standing_of(name));
+    }
+    return standings;
+}
+
+/// A group that a file of this user's may be given, other than the user's own.
+std::optional<gid_t> another_group() {
+    if (::geteuid() == 0) {
+        return ::getegid() + 1;
+    }
+    std::vector<gid_t> groups(static_cast<std::size_t>(::getgroups(0, nullptr)));
+    groups.resize(
+        static_cast<std::size_t>(::getgroups(static_cast<int>(groups.size()), groups.data())));
+    const auto other =
+        std::ranges::find_if(groups, [](gid_t group) { return group != ::getegid(); });
+    return other == groups.end() ? std::nullopt : std::optional(*other);
+}
+
+/// Another user, whose file a program must not take for its own; none unless this one is root.
+std::optional<uid_t> another_user() {
+    return ::geteuid() == 0 ? std::optional<uid_t>(::geteuid() + 4242) : std::nullopt;
+}
 
 TEST_P(ReplacedFiles, ARunThatIsRefusedOrLeftKeepsTheOldFiles) {
     const Outcome whole = run(job.command, job.script);
@@ -203,15 +280,80 @@ TEST_P(ReplacedFiles, AnInputCutShortKeepsTheOldFiles) {
     }
 }
 
+// Whatever stands at a draft's name, the run's own new file takes the old one's place, and what
+// that name led to stays as it was.
+TEST_P(ReplacedFiles, WhateverStandsAtADraftsNameGivesWayAndIsNeverWrittenThrough) {
+    run_whole();
+    const auto user_file = [](const std::string& draft) {
+        write_file(draft, "notes\n");
+        fs::permissions(draft, fs::perms::all);
+        if (const std::optional<uid_t> user = another_user()) {
+            ASSERT_EQ(::chown(draft.c_str(), *user, -1), 0);
+        }
+    };
+    const auto stale_draft = [](const std::string& draft) {
+        write_file(draft, "half a dra");
+        fs::permissions(draft, fs::perms::owner_read | fs::perms::owner_write);
+    };
+    const std::pair<std::string, std::function<void(const std::string&)>> plantings[] = {
+        {"a link", [](const std::string& draft) { fs::create_symlink("thesis.txt", draft); }},
+        {"a hard link",
+         [](const std::string& draft) { fs::create_hard_link("thesis.txt", draft); }},
+        {"a user's file", user_file},
+        {"a stale draft", stale_draft},
+    };
+    for (const auto& [what, plant] : plantings) {
+        SCOPED_TRACE(what + " at the draft's name");
+        restore_folder(start);
+        write_file("thesis.txt", "notes\n");
+        const std::map<std::string, Standing> before = standings_of(replaced);
+        for (const std::string& name : replaced) {
+            plant(name + "$");
+        }
+        EXPECT_TRUE(finished(run(job.command, job.script)));
+        EXPECT_EQ(read_file("thesis.txt"), "notes\n");
+        EXPECT_EQ(standing_of("thesis.txt").links, 1U);
+        for (const std::string& name : replaced) {
+            EXPECT_FALSE(fs::exists(fs::symlink_status(name + "$"))) << name;
+            EXPECT_EQ(read_file(name), end.at(name));
+        }
+        EXPECT_EQ(standings_of(replaced), before);
+    }
+}
+
+// The new file is the old one in all but its bytes: who may read it, and whether it may be
+// replaced at all. Root, who may write anything, keeps a file that nobody may write.
+TEST_P(ReplacedFiles, TheNewFileHasTheOldOnesRightsAndAFileThatMayNotBeWrittenIsRefused) {
+    run_whole();
+    const std::optional<gid_t> group = another_group();
+    for (const std::string& name : replaced) {
+        fs::permissions(name,
+                        fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+        if (group) {
+            ASSERT_EQ(::chown(name.c_str(), -1, *group), 0);
+        }
+    }
+    const std::map<std::string, Standing> before = standings_of(replaced);
+    EXPECT_TRUE(finished(run(job.command, job.script)));
+    for (const std::string& name : replaced) {
+        EXPECT_EQ(read_file(name), end.at(name));
+    }
+    EXPECT_EQ(standings_of(replaced), before);
+
+    restore_folder(start);
+    for (const std::string& name : replaced) {
+        fs::permissions(name,
+                        fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    }
+    const Outcome refused = run(job.command, job.script);
+    EXPECT_TRUE(failed_with(refused, "Cannot open "));
+    EXPECT_TRUE(contains(refused.complaint, "Permission denied"));
+    EXPECT_TRUE(outputs_as_before());
+}
+
 // Up to the rename that puts it in place, the old file stands; after it, the new one.
 TEST_P(ReplacedFiles, AFailedWriteAtAnyStepKeepsTheOldFilesAndIsReported) {
-    std::vector<DiskStep> steps;
-    disk.allows = [&](const DiskStep& step) {
-        steps.push_back(step);
-        return true;
-    };
-    ASSERT_TRUE(finished(run(job.command, job.script)));
-    const Folder end = read_folder();
+    run_whole();
     const auto first_rename = std::ranges::find_if(steps, [&](const DiskStep& step) {
         return step.kind == DiskStep::rename && is_output(step.file);
     });
@@ -225,12 +367,12 @@ TEST_P(ReplacedFiles, AFailedWriteAtAnyStepKeepsTheOldFilesAndIsReported) {
         disk.allows = [&](const DiskStep& /*step*/) { return step_number++ != failing; };
         const Outcome outcome = run(job.command, job.script);
         if (steps[failing].kind == DiskStep::remove ||
-            steps[failing].kind == DiskStep::sync_directory) {
-            // A work file that cannot be removed does no harm, nor a folder that cannot be synced.
+            steps[failing].kind == DiskStep::write_back) {
+            // A work file that cannot be removed does no harm, nor a write-back that never began.
             EXPECT_TRUE(outputs_as_before() || outputs_as_in(end));
             continue;
         }
-        EXPECT_EQ(outcome.status, 2);
+        EXPECT_TRUE(failed_with(outcome, "File error on ") || failed_with(outcome, "Cannot open "));
         EXPECT_TRUE(nothing_left_behind());
         if (failing <= committed_at) {
             EXPECT_TRUE(outputs_as_before());

@@ -153,9 +153,9 @@ TEST_P(WriteFaults, AFailureAtAnyStepIsReportedAndLeavesTheSetSound) {
             };
             const Outcome outcome = run(job.command, job.script);
             EXPECT_TRUE(is_sound(read_folder()));
-            // A work file that cannot be removed does no harm, nor a folder that cannot be synced.
-            const DiskStep::Kind kind = steps[failing].kind;
-            if (kind == DiskStep::remove || kind == DiskStep::sync_directory) {
+            // A work file that cannot be removed does no harm, nor a write-back that never began.
+            if (steps[failing].kind == DiskStep::remove ||
+                steps[failing].kind == DiskStep::write_back) {
                 continue;
             }
             if (!job.warning.empty()) {
