@@ -61,7 +61,7 @@ void require_whole_set(const SetNames& names, NewSet new_set) {
     } else if (!missing.empty()) {
         throw CannotOpen(joined(missing), missing.size() == 1
                                               ? "the set's other files are there, but not this one"
-                                              : "the set's other files are there, but not these");
+                                              : "some of the set's files are there, but not these");
     }
 }
 
