@@ -197,7 +197,7 @@ TEST_F(Combine, AppendsOverDeadBytesOrOverwritesOrLeavesAlone) {
         {"xasite,,alt,,", old + added},
         {"Osite,,alt,,", added},
         {"A,", old},
-        {"O,", {}},
+        {"O,", old},
         {"{Esc}", old},
         {"O{Esc}", old},
         {"Osite,,alt,{Esc}", old},
@@ -207,10 +207,15 @@ TEST_F(Combine, AppendsOverDeadBytesOrOverwritesOrLeavesAlone) {
         for (const auto& [name, bytes] : set_files("ALL", old)) {
             write_file(name, bytes + repeat("x", 28));
         }
+        const Folder before = read_folder();
         const Outcome outcome = run("combine", "all,{Look}" + script);
         EXPECT_TRUE(finished(outcome));
         EXPECT_TRUE(outcome.looks.at(0).shows("This file is open, and contains 4       records."));
         EXPECT_EQ(read_set("ALL"), result) << script;
+        // Where no input is named, nothing is written, not even over the dead bytes.
+        if (script.find("site") == std::string::npos) {
+            EXPECT_EQ(changed_files(before, read_folder()), "") << script;
+        }
     }
 }
 
@@ -246,6 +251,13 @@ TEST_F(Combine, AnInputRefusedAsTheOutputIsAskedAgainWithTheOutputUntouched) {
     EXPECT_TRUE(asked_again.shows("INPUT file to be added."));
     EXPECT_TRUE(asked_again.shows("single-character subfile designator."));
     EXPECT_EQ(changed_files(before, read_folder()), "");
+
+    // Giving up after the refusal, with no input at all, leaves the output as it was; so does a
+    // list ended at once, which makes no new set either.
+    for (const std::string script : {"site,Osite,,,", "./site,Osite,,,", "site,O,", "new,,"}) {
+        EXPECT_TRUE(finished(run("combine", script)));
+        EXPECT_EQ(changed_files(before, read_folder()), "") << script;
+    }
 
     const Outcome no_name = run("combine", "out/,new,site,,,,");
     EXPECT_TRUE(finished(no_name));
