@@ -9,6 +9,10 @@
 namespace faunarc {
 namespace {
 
+constexpr std::string_view may_hold_this_run =
+    "The set may hold this run: look at it before running again.";
+constexpr std::string_view holds_this_run = "The set holds this run all the same.";
+
 bool holds_an_element(const AuxiliaryData& items) {
     return (items.comment && !items.comment->empty()) || !items.measurements.empty() ||
            !items.butchery.empty() || !items.dental_aging.empty();
@@ -230,8 +234,38 @@ void FileSet::flush() {
 }
 
 void FileSet::update_headers() {
-    std::ranges::for_each(in_commit_order(), &SetFile::sync);
-    std::ranges::for_each(in_commit_order(), &SetFile::update_header);
+    const std::array<SetFile*, 7> files = in_commit_order();
+    std::array<Offset, 7> committed{};
+    std::ranges::transform(files, committed.begin(), &SetFile::committed_end);
+    std::ranges::for_each(files, &SetFile::sync);
+    std::size_t moving = 0;
+    try {
+        for (; moving < files.size(); ++moving) {
+            files[moving]->update_header();
+        }
+    } catch (const FileError& failure) {
+        take_back_headers(std::span(files).first(moving + 1), committed, failure);
+        throw;
+    }
+}
+
+// Last moved, first back: the data file's header above all, since the entries count by it. When
+// even that fails, nobody can tell whether the disk holds the old header or the new one, and the
+// others must stay where they are, lest the new one refer past them.
+void FileSet::take_back_headers(std::span<SetFile* const> files, std::span<const Offset> committed,
+                                const FileError& failure) {
+    for (std::size_t place = files.size(); place-- > 0;) {
+        if (files[place]->end() == committed[place]) {
+            continue;  // Nothing was appended, so the header did not move.
+        }
+        try {
+            files[place]->take_back(committed[place]);
+        } catch (const FileError&) {
+            if (files[place] == &data.file()) {
+                throw FileError(failure, may_hold_this_run);
+            }
+        }
+    }
 }
 
 void FileSet::close_with_headers() {
@@ -240,7 +274,11 @@ void FileSet::close_with_headers() {
     } else {
         update_headers();
     }
-    close();
+    try {
+        close();
+    } catch (const FileError& failure) {
+        throw FileError(failure, holds_this_run);
+    }
 }
 
 // Every file is whole on the disk first. The data file, still "****", takes its name first: from

@@ -4,10 +4,12 @@
 #include <exception>
 #include <map>
 #include <optional>
+#include <span>
 #include <string_view>
 #include <utility>
 #include <vector>
 
+#include "console/errors.h"
 #include "console/labels.h"
 #include "fileset/context.h"
 #include "fileset/data_file.h"
@@ -77,8 +79,12 @@ public:
     /// Hands what was appended to the host, where a full disk shows.
     void flush();
 
-    /// Commits all that was appended.
+    /// Commits all that was appended. When that fails, the headers go back to what they were, so
+    /// that the set holds what it held before, or the failure says that it may hold the run.
     void update_headers();
+
+    /// Commits, or puts a new set in the place of the old one, and closes. A failure after the
+    /// commit says that the set holds the run.
     void close_with_headers();
 
     /// Closes without committing.
@@ -100,6 +106,10 @@ private:
 
     /// Gives a new set its names, in the order that never leaves a mix that reads as a set.
     void take_names();
+
+    /// Takes back the headers of the files that a failed commit may have moved.
+    void take_back_headers(std::span<SetFile* const> files, std::span<const Offset> committed,
+                           const FileError& failure);
 
     /// The data file comes last: once its header moves, its entries may refer to the others.
     std::array<SetFile*, 7> in_commit_order();

@@ -38,6 +38,9 @@ public:
     /// The logical end, counting what has been appended.
     Offset end() const { return end_; }
 
+    /// The logical end that the header holds; 0 while the file has no valid header.
+    Offset committed_end() const { return committed_end_; }
+
     /// Fills the buffer from the offset on; bytes outside the valid part are damage.
     void read(Offset offset, WritableBytes buffer);
 
@@ -59,6 +62,10 @@ public:
     void update_header();
 
     void close_with_header();
+
+    /// Goes back to an end that was committed before, header and all, on the disk: for a commit
+    /// of several files that failed part of the way.
+    void take_back(Offset committed_end);
 
     /// Puts a replacement in the place of the old file, with what it holds so far.
     void take_name() { stream().take_name(); }

@@ -110,6 +110,29 @@ TEST_F(FileSets, BytesReachTheDiskBeforeHeadersAndTheDataFileCommitsLast) {
               "header CM~ sync CM~ header AU~ sync AU~ header CT~ sync CT~ header F~~ sync F~~ ");
 }
 
+// Entries count by the data file's header: when its sync fails, every header that moved goes
+// back, so that the set holds what it held before, and the new records are dead bytes.
+TEST_F(FileSets, ACommitWhoseLastSyncFailsIsTakenBack) {
+    const Folder before = read_folder();
+    bool committing = false;
+    bool failed = false;
+    disk.allows = [&](const DiskStep& step) {
+        const bool data = step.file == "SITE.F~~";
+        committing |= data && step.kind == DiskStep::write && step.offset == 0;
+        const bool fails = committing && data && step.kind == DiskStep::sync && !failed;
+        failed |= fails;
+        return !fails;
+    };
+    const Outcome outcome = with_set(Access::update, [](FileSet& set) {
+        set.file_entry({}, "NEW", {.comment = "text"});
+        set.close_with_headers();
+    });
+    EXPECT_TRUE(failed_with(outcome, " File error on SITE.F~~"));
+    for (const auto& [name, bytes] : read_folder()) {
+        EXPECT_EQ(bytes.substr(0, 4), before.at(name).substr(0, 4)) << name;
+    }
+}
+
 TEST_F(FileSets, TheEntryThatWouldPassACapIsRefusedWholeAndTheLastThatFitsIsKept) {
     const auto filler = [](int end) { return with_header(std::string(end - 4, '\0')); };
     const std::tuple<std::string, int, std::string> cases[] = {

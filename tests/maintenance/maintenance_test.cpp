@@ -292,5 +292,47 @@ TEST_F(Combine, AFailedRunLeavesTheSetAsItWasWhetherItAppendsOrOverwrites) {
     }
 }
 
+// The sync of the data file's header commits an append. When it fails, the old headers go back,
+// so that running again adds the input once. Only when the data file's cannot, or when a close
+// fails after the commit, does the set keep the run, whole, and then the message says so.
+TEST_F(Combine, AnAppendWhoseCommitFailsIsTakenBackOrSaysWhatItLeft) {
+    enum class Fault { commit, commit_and_taking_back, close_after_commit };
+    const Bones appended = small_assemblage() + live(bones);
+    const std::tuple<Fault, Bones, std::string> cases[] = {
+        {Fault::commit, small_assemblage(), ""},
+        {Fault::commit_and_taking_back, appended, "The set may hold this run"},
+        {Fault::close_after_commit, appended, "The set holds this run all the same"},
+    };
+    write_set("ALL", small_assemblage());
+    const Folder before = read_folder();
+    for (const auto& [fault, result, message] : cases) {
+        restore_folder(before);
+        bool committing = false;
+        int failures = 0;
+        disk.allows = [&](const DiskStep& step) {
+            const bool data = step.file == "ALL.F~~";
+            committing |= data && step.kind == DiskStep::write && step.offset == 0;
+            const bool fails =
+                committing &&
+                (fault == Fault::close_after_commit
+                     ? step.kind == DiskStep::close && failures == 0
+                     : data && (failures == 0 ? step.kind == DiskStep::sync
+                                              : failures == 1 && fault != Fault::commit));
+            failures += fails ? 1 : 0;
+            return !fails;
+        };
+        const Outcome outcome = run("combine", "all,Asite,,,,");
+        EXPECT_TRUE(failed_with(outcome, " File error on ALL"));
+        EXPECT_EQ(read_set("ALL"), result);
+        EXPECT_TRUE(message.empty() ? !outcome.paused_at("this run") : outcome.paused_at(message))
+            << message;
+        if (fault == Fault::commit) {
+            disk.allows = [](const DiskStep& /*step*/) { return true; };
+            EXPECT_TRUE(finished(run("combine", "all,Asite,,,,")));
+            EXPECT_EQ(read_set("ALL"), appended) << "run again";
+        }
+    }
+}
+
 }  // namespace
 }  // namespace faunarc::test
