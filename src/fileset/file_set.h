@@ -43,7 +43,8 @@ public:
     FileSet(DataFile open_data, ContextFile open_contexts, const SetNames& names, Access access);
 
     /// A new, empty set that replaces any of these names when it is closed with its headers.
-    /// Until then the old files stay as they were, locked against others.
+    /// Until then the old files stay as they were, locked against others. A replacement of them
+    /// that another run committed is finished first.
     static FileSet create(const SetNames& names);
 
     /// The entry with its context, or nothing when it is deleted.
@@ -105,7 +106,11 @@ private:
     FileSet(const SetNames& names, Replacing tag);
 
     /// Gives a new set its names, in the order that never leaves a mix that reads as a set.
-    void take_names();
+    void take_names(const SetNames& names);
+
+    /// Lets go of the files of a set whose replacement has been committed, and leaves it to be
+    /// finished from what is on the disk, by this run if it can.
+    [[noreturn]] void finish_after(const SetNames& names, const FileError& failure);
 
     /// Takes back the headers of the files that a failed commit may have moved.
     void take_back_headers(std::span<SetFile* const> files, std::span<const Offset> committed,
@@ -124,7 +129,7 @@ private:
 
     RecordNumber context_filed_last_ = 0;
     std::vector<std::pair<char, DataFile>> other_data_;  // By their designators.
-    bool replacing_ = false;
+    std::optional<SetNames> replacing_;                  // The names that a new set is to take.
 };
 
 /// Opens the chosen set with its own contexts, saying so under the banner.

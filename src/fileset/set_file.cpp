@@ -15,10 +15,6 @@ using Header = std::array<std::byte, SetFile::header_size>;
 
 constexpr Offset largest_end = std::numeric_limits<std::int32_t>::max();
 
-// The header of a file that is being written. Nothing may read past it, salvage included: the
-// bytes behind it may belong to a set that is half put in place.
-constexpr std::string_view unfinished = "****";
-
 void write_header(SetFile& file, Offset end) {
     Header header{};
     store_number<SetFile::header_size>(header, 0, end);

@@ -19,6 +19,10 @@ class SetFile {
 public:
     static constexpr Offset header_size = 4;
 
+    /// The header of a new file until it is complete. Nothing may read past it, salvage included:
+    /// the bytes behind it may belong to a set that is half put in place.
+    static constexpr std::string_view unfinished = "****";
+
     /// Opens a file of records of the size, and ends the program if its header is damaged.
     SetFile(std::string name, Access access, Offset record_size = 1);
 
@@ -72,6 +76,9 @@ public:
 
     /// Closes without committing; a replacement still takes its name.
     void close();
+
+    /// Lets go of a replacement as it stands, under its temporary name, for another to finish.
+    void leave_draft() noexcept { stream().leave_draft(); }
 
 private:
     SetFile(Stream stream, Offset end);

@@ -4,6 +4,7 @@
 
 #include "console/errors.h"
 #include "console/files.h"
+#include "fileset/set_replacement.h"
 
 namespace faunarc {
 
@@ -13,6 +14,8 @@ bool has_name_part(std::string_view name) {
 }
 
 namespace {
+
+constexpr std::string_view auxiliary_extension = ".AU~";
 
 // Without a name part the set's files would be hidden ones, such as ".F~~", which no list shows.
 SetNames with_data_file_in(Directory directory, const PathTable& paths, const SetChoice& set) {
@@ -37,7 +40,13 @@ bool SetNames::includes(std::string_view name) const {
                                [&](const std::string& own) { return same_place(own, name); });
 }
 
+// Every companion is the typed name with its extension.
+std::string SetNames::primary_data() const {
+    return set_names(auxiliary.substr(0, auxiliary.size() - auxiliary_extension.size())).data;
+}
+
 void require_companions(const SetNames& names) {
+    finish_replacement(names);
     if (!file_exists(names.data)) {
         return;  // A new set, or none: as the program makes of it.
     }
@@ -51,7 +60,7 @@ void require_companions(const SetNames& names) {
 SetNames set_names(const std::string& typed_name, std::string_view designator) {
     return {.data = typed_name + ".F~" + std::string(designator),
             .contexts = context_file_name(typed_name),
-            .auxiliary = typed_name + ".AU~",
+            .auxiliary = typed_name + std::string(auxiliary_extension),
             .comments = typed_name + ".CM~",
             .measurements = typed_name + ".MS~",
             .butchery = typed_name + ".BT~",

@@ -29,7 +29,11 @@ struct SetNames {
     std::string butchery;
     std::string dental_aging;
 
+    /// The data file first.
     std::array<std::string, 7> all() const;
+
+    /// The set's primary data file, beside the companions, whichever data file this set opens.
+    std::string primary_data() const;
 
     /// Whether the name leads to one of these files, by whatever path.
     bool includes(std::string_view name) const;
@@ -37,6 +41,8 @@ struct SetNames {
 
 /// Ends the program, before any file of the set is opened, when its data file is there but a
 /// companion is not: opening would make that one empty, and the entries would lose their data.
+/// A replacement of the set that a run committed but did not complete is finished first, since
+/// until then a new set has its companions only under the names of drafts.
 void require_companions(const SetNames& names);
 
 /// Whether a typed name has a part after its folders: without one the files would be hidden ones,

@@ -23,8 +23,8 @@ auto group_key(const DecodedEntry& decoded, Grouping grouping) {
 
 Source::Source(const PathTable& paths, const SetChoice& set, std::optional<ItemKind> item_kind)
     : kind(item_kind),
-      contexts(contexts_in_use(paths, set), Access::read),
-      data(tabulation_names(paths, set).data, Access::read) {
+      data(tabulation_names(paths, set).data, Access::read),
+      contexts(contexts_in_use(paths, set), Access::read) {
     if (kind) {
         const SetNames names = tabulation_names(paths, set);
         auxiliary.emplace(names.auxiliary, Access::read);

@@ -20,8 +20,8 @@ struct Source {
     DecodedEntry read(EntryNumber number);
 
     std::optional<ItemKind> kind;
+    DataFile data;  // First: opening the set may finish a replacement of its files.
     ContextFile contexts;
-    DataFile data;
     std::optional<AuxiliaryFile> auxiliary;  ///< These two only for a table of items.
     std::optional<SetFile> items;
 };

@@ -12,9 +12,9 @@ struct Replacing {
     std::string script;
     std::vector<std::string> outputs;
 
-    /// An input that makes the run fail when it reads as unfinished, in some after the outputs are
-    /// begun.
-    std::string unfinished_input;
+    /// Inputs that make the run fail when they read as written in place and never finished, in
+    /// some after the outputs are begun.
+    std::vector<std::string> unfinished_inputs;
 
     /// The keys up to the last question, where the run is left with Esc or ended.
     std::string to_last_question;
@@ -30,31 +30,36 @@ const std::string recoding = "SUS,BOS," + repeat(",", 9);
 
 // At combine's last question, for the next input, Esc ends the list as RETURN does.
 const Replacing replacing_runs[] = {
-    {"Subselect", "subselect -1SITE", "A," + ranges, {"SITE.F~A"}, "SITE.CT~", "A,A\\Z,,BOS\\SUS"},
-    {"Tabselect", "tabselect #nSITE #1 $fpick $m", "", {"SITE.F~$"}, "SITE.CT~"},
-    {"Recode", "recode -1SITE", "2codes,A,", {"SITE.F~A"}, "SITE.F~~", "2codes,A"},
-    {"CodeCriteria", "recode -1SITE", "1" + recoding + "new,", {"NEW.CR~"}, "", "1" + recoding},
+    {"Subselect",
+     "subselect -1SITE",
+     "A," + ranges,
+     {"SITE.F~A"},
+     {"SITE.CT~"},
+     "A,A\\Z,,BOS\\SUS"},
+    {"Tabselect", "tabselect #nSITE #1 $fpick $m", "", {"SITE.F~$"}, {"SITE.CT~"}},
+    {"Recode", "recode -1SITE", "2codes,A,", {"SITE.F~A"}, {"SITE.F~~", "SITE.CT~"}, "2codes,A"},
+    {"CodeCriteria", "recode -1SITE", "1" + recoding + "new,", {"NEW.CR~"}, {}, "1" + recoding},
     {"Recontext",
      "recontext",
      "2contexts,site,alt,",
      {"ALT.CT~"},
-     "SITE.CT~",
+     {"SITE.CT~"},
      "2contexts,site,alt"},
-    {"ContextCriteria", "recontext", "1new,X,A\\Z,,,", {"NEW.CR~"}, "", "1new"},
-    {"Index", "index -1SITE -2~", "ix,1234567 ", {"IX.IX~"}, "SITE.CT~", "ix,123456"},
-    {"Tabsort", "tabsort #nSITE #cALT", "91,", {"TMP~~~~~.IX~"}, "ALT.CT~", "9"},
-    {"Compact", "compact", "site,,,old,", {"OLD."}, "SITE.F~~", "site,,,old"},
-    {"CombineOverwrite", "combine", "old,Osite,,,,", {"OLD."}, "SITE.F~~", "old,Osite,,,", false},
-    {"Listing", "entry -1SITE -2~", "RFraw,{Esc}{Esc}", {"RAW.PRN"}, "SITE.CT~", "RFraw"},
+    {"ContextCriteria", "recontext", "1new,X,A\\Z,,,", {"NEW.CR~"}, {}, "1new"},
+    {"Index", "index -1SITE -2~", "ix,1234567 ", {"IX.IX~"}, {"SITE.CT~"}, "ix,123456"},
+    {"Tabsort", "tabsort #nSITE #cALT", "91,", {"TMP~~~~~.IX~"}, {"ALT.CT~"}, "9"},
+    {"Compact", "compact", "site,,,old,", {"OLD."}, {"SITE.CT~"}, "site,,,old"},
+    {"CombineOverwrite", "combine", "old,Osite,,,,", {"OLD."}, {"SITE.CT~"}, "old,Osite,,,", false},
+    {"Listing", "entry -1SITE -2~", "RFraw,{Esc}{Esc}", {"RAW.PRN"}, {"SITE.CT~"}, "RFraw"},
     {"Totals",
      "entry -1SITE -2~",
      "TFtotals,ix,{Esc}{Esc}",
      {"TOTALS.PRN"},
-     "SITE.CT~",
+     {"SITE.CT~"},
      "TFtotals,ix"},
-    {"Text", "tabulate #nSITE $a", "FSout, ", {"OUT.DAT"}, "SITE.CT~", "FSout"},
-    {"Worksheet", "tabulate #nSITE $a", "FLout, ", {"OUT.WKS"}, "SITE.CT~", "FLout"},
-    {"Dif", "tabulate #nSITE", "FDout, ", {"OUT.DIF"}, "SITE.CT~", "FDout"},
+    {"Text", "tabulate #nSITE $a", "FSout, ", {"OUT.DAT"}, {"SITE.CT~"}, "FSout"},
+    {"Worksheet", "tabulate #nSITE $a", "FLout, ", {"OUT.WKS"}, {"SITE.CT~"}, "FLout"},
+    {"Dif", "tabulate #nSITE", "FDout, ", {"OUT.DIF"}, {"SITE.CT~"}, "FDout"},
 };
 
 class ReplacedFiles : public Sandbox, public testing::WithParamInterface<Replacing> {
@@ -101,9 +106,11 @@ TEST_P(ReplacedFiles, ARunThatIsRefusedOrLeftKeepsTheOldFiles) {
     ASSERT_TRUE(finished(whole));
     ASSERT_FALSE(outputs_as_before()) << "the run must replace something";
 
-    if (!job.unfinished_input.empty()) {
+    if (!job.unfinished_inputs.empty()) {
         restore_folder(start);
-        patch_file(job.unfinished_input, 0, "****");
+        for (const std::string& input : job.unfinished_inputs) {
+            patch_file(input, 0, "****");
+        }
         const Outcome refused = run(job.command, job.script);
         EXPECT_TRUE(failed_with(refused, ""));
         EXPECT_TRUE(outputs_as_before()) << "refused";
@@ -136,32 +143,40 @@ TEST_P(ReplacedFiles, AFailedWriteAtAnyStepKeepsTheOldFilesAndIsReported) {
     ASSERT_NE(first_rename, steps.end());
     const auto committed_at = static_cast<std::size_t>(first_rename - steps.begin());
 
+    // Once, or at every step of its kind from there on, as on a disk whose renames stop working.
     for (std::size_t failing = 0; failing < steps.size(); ++failing) {
-        SCOPED_TRACE("step " + std::to_string(failing) + " on " + steps[failing].file);
-        restore_folder(start);
-        std::size_t step_number = 0;
-        disk.allows = [&](const DiskStep& /*step*/) { return step_number++ != failing; };
-        const Outcome outcome = run(job.command, job.script);
-        if (steps[failing].kind == DiskStep::remove ||
-            steps[failing].kind == DiskStep::sync_directory) {
-            // A work file that cannot be removed does no harm, nor a folder that cannot be synced.
-            EXPECT_TRUE(outputs_as_before() || outputs_as_in(end));
-            continue;
-        }
-        EXPECT_EQ(outcome.status, 2);
-        if (failing <= committed_at) {
-            EXPECT_TRUE(outputs_as_before());
-            continue;
-        }
-        // A set whose data file is still unfinished is refused by every program.
-        const Folder now = read_folder();
-        const bool unfinished = std::ranges::any_of(now, [&](const auto& file) {
-            return is_output(file.first) && file.second.starts_with("****");
-        });
-        for (const auto& [name, bytes] : now) {
-            EXPECT_TRUE(!is_output(name) || unfinished ||
-                        (end.contains(name) && bytes == end.at(name)))
-                << name << " is neither the new file nor part of an unfinished set";
+        for (const bool sticks : {false, true}) {
+            SCOPED_TRACE("step " + std::to_string(failing) + " on " + steps[failing].file +
+                         (sticks ? " and every one of its kind after it" : ""));
+            restore_folder(start);
+            std::size_t step_number = 0;
+            disk.allows = [&](const DiskStep& step) {
+                const std::size_t number = step_number++;
+                return sticks ? number < failing || step.kind != steps[failing].kind
+                              : number != failing;
+            };
+            const Outcome outcome = run(job.command, job.script);
+            if (steps[failing].kind == DiskStep::remove ||
+                steps[failing].kind == DiskStep::sync_directory) {
+                // A work file that cannot be removed does no harm, nor a folder that cannot be
+                // synced.
+                EXPECT_TRUE(outputs_as_before() || outputs_as_in(end));
+                continue;
+            }
+            EXPECT_EQ(outcome.status, 2);
+            if (failing <= committed_at) {
+                EXPECT_TRUE(outputs_as_before());
+                continue;
+            }
+            // From the first rename on, a set is the new one: the next program to open it finishes
+            // what the run could not, and the message says so.
+            if (const std::string& set = job.outputs.front(); set.ends_with('.')) {
+                EXPECT_TRUE(outcome.paused_at("The new set is in place") ||
+                            outcome.paused_at("The set holds this run all the same"));
+                disk.allows = [](const DiskStep& /*step*/) { return true; };
+                run("index -1" + set.substr(0, set.size() - 1) + " -2~", "");
+            }
+            EXPECT_TRUE(outputs_as_in(end));
         }
     }
 }

@@ -1,6 +1,8 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cctype>
+#include <iterator>
 
 #include "programs/jobs.h"
 
@@ -9,13 +11,22 @@ namespace {
 
 using WholeSets = JobTest;
 
-/// Whether the job works on the set SITE, which the test breaks. Saving code criteria names the
-/// set only for its code file.
-bool opens_site(const Job& job) {
-    const bool typed = job.command == "compact" || job.command.starts_with("combine");
+/// Whether the job opens the set, by a word of its command or as a name that it asks for.
+/// Saving code criteria names the set only for its code file.
+bool opens(const Job& job, const std::string& set) {
+    std::string typed_name = set + ",";
+    std::ranges::transform(typed_name, typed_name.begin(), ::tolower);
+    const bool asks = job.command == "compact" || job.command.starts_with("combine") ||
+                      job.command == "recontext";
     return job.name != "SaveCodeCriteria" &&
-           (job.command.find("SITE") != std::string::npos ||
-            (typed && job.script.find("site,") != std::string::npos));
+           (job.command.find(set) != std::string::npos ||
+            (asks && job.script.find(typed_name) != std::string::npos));
+}
+
+/// Whether the job works on the set SITE as a whole, which the test breaks: recontext reads only
+/// its context file.
+bool opens_site(const Job& job) {
+    return opens(job, "SITE") && job.command != "recontext";
 }
 
 TEST_P(WholeSets, ASetWithoutOneOfItsCompanionsIsRefusedAndNoneIsMade) {
@@ -30,6 +41,48 @@ TEST_P(WholeSets, ASetWithoutOneOfItsCompanionsIsRefusedAndNoneIsMade) {
         EXPECT_TRUE(failed_with(outcome, "SITE." + extension)) << extension;
         EXPECT_TRUE(outcome.complaint.starts_with("Cannot open ")) << outcome.complaint;
         EXPECT_EQ(read_folder(), before) << extension;
+    }
+}
+
+// A run stopped between the first rename of a new set and its last leaves the set to whichever
+// program opens it next, reader or writer: it finishes the set from what is on the disk, before
+// anything else is checked (a new set has its companions only as drafts), and then works on it
+// as on any other.
+TEST_P(WholeSets, ASetLeftMidReplacementIsFinishedByTheFirstProgramThatOpensIt) {
+    std::vector<std::string> opened;
+    std::ranges::copy_if(std::vector<std::string>{"SITE", "OLD"}, std::back_inserter(opened),
+                         [&](const std::string& set) { return opens(job, set); });
+    if (opened.empty()) {
+        GTEST_SKIP() << "opens no set";
+    }
+    ASSERT_TRUE(finished(run(job.command, job.script)));
+    const Folder end = read_folder();
+    const std::pair<std::optional<Bones>, int> pictures[] = {
+        {Bones{bone("STALE", "BOS").noted("Stale.")}, 0},
+        {Bones{bone("STALE", "BOS").noted("Stale.")}, 4},
+        {std::nullopt, 0},
+        {std::nullopt, 6},
+    };
+    for (const std::string& set : opened) {
+        for (const auto& [old, in_place] : pictures) {
+            SCOPED_TRACE(set + (old ? " over an old set, " : " as a new set, ") +
+                         std::to_string(in_place) + " companions in place");
+            restore_folder(start);
+            const Bones bones = read_set(start, set.c_str()).value();
+            for (const auto& [name, bytes] : set_files(set, bones)) {
+                ASSERT_EQ(bytes, start.at(name)) << "the set is not as the fixture makes it";
+                std::filesystem::remove(name);
+            }
+            write_files(set_mid_replacement(set, old, bones, in_place));
+            EXPECT_TRUE(finished(run(job.command, job.script)));
+            const Folder now = read_folder();
+            for (const auto& [name, bytes] : now) {
+                EXPECT_TRUE(end.contains(name) && end.at(name) == bytes) << name;
+            }
+            for (const auto& [name, bytes] : end) {
+                EXPECT_TRUE(now.contains(name)) << name << " is missing";
+            }
+        }
     }
 }
 

@@ -5,6 +5,7 @@
 #include "console/video.h"
 #include "console/waiting.h"
 #include "fileset/command_line.h"
+#include "fileset/set_replacement.h"
 #include "platform/terminal.h"
 #include "reassign/recontext/criterion_dialogue.h"
 #include "reassign/screens.h"
@@ -52,8 +53,10 @@ struct NamedContexts {
 
 NamedContexts open_original_contexts(const PathTable& paths) {
     const std::string name = ask_name_or_quit(banner, {original_name_labels, 15});
-    return {name,
-            ContextFile(context_file_name(paths.file(Directory::data, name)), Access::salvage)};
+    const std::string name_with_path = paths.file(Directory::data, name);
+    // A set's own contexts are those of the new set, once its replacement is committed.
+    finish_replacement(set_names(name_with_path));
+    return {name, ContextFile(context_file_name(name_with_path), Access::salvage)};
 }
 
 NamedContexts open_new_contexts(const PathTable& paths, const std::string& original_name) {
