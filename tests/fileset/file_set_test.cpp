@@ -187,6 +187,18 @@ TEST_F(FileSets, ANewSetFinishesTheReplacementThatItsNamesAreIn) {
     EXPECT_EQ(read_folder(), set_files("SITE", fresh));
 }
 
+// A subfile's entries refer to the set's companions, so opening it finishes the set first.
+TEST_F(FileSets, OpeningASubfileFinishesTheSetThatItBelongsTo) {
+    const Bones fresh = {bone("NEW", "BOS").noted("New.")};
+    Folder expected = set_files("SITE", fresh);
+    expected["SITE.F~A"] = expected.at("SITE.F~~");
+    restore_folder(set_mid_replacement("SITE", small_assemblage(), fresh, 2));
+    write_file("SITE.F~A", expected.at("SITE.F~A"));
+    EXPECT_TRUE(
+        finished(run([] { FileSet(set_names("SITE", "A"), Access::read).check_references(); })));
+    EXPECT_EQ(read_folder(), expected);
+}
+
 TEST_F(FileSets, TheEntryThatWouldPassACapIsRefusedWholeAndTheLastThatFitsIsKept) {
     const auto filler = [](int end) { return with_header(std::string(end - 4, '\0')); };
     const std::tuple<std::string, int, std::string> cases[] = {
