@@ -63,6 +63,9 @@ public:
     /// takes its name then; one that is destroyed unclosed leaves the old file.
     void close();
 
+    /// Lets go of a replacement as it stands, under its temporary name, for another to finish.
+    void leave_draft() noexcept { file_.leave_draft(); }
+
 private:
     struct Block {
         Offset number = -1;

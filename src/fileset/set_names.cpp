@@ -5,9 +5,12 @@
 
 #include "console/errors.h"
 #include "console/files.h"
+#include "fileset/set_replacement.h"
 
 namespace faunarc {
 namespace {
+
+constexpr std::string_view auxiliary_extension = ".AU~";
 
 Directory data_file_directory(const SetChoice& set) {
     return set.is_subfile() ? Directory::subfile : Directory::data;
@@ -50,7 +53,13 @@ bool SetNames::includes(std::string_view name) const {
                                [&](const std::string& own) { return same_place(own, name); });
 }
 
+// Every companion is the typed name with its extension.
+std::string SetNames::primary_data() const {
+    return set_names(auxiliary.substr(0, auxiliary.size() - auxiliary_extension.size())).data;
+}
+
 void require_whole_set(const SetNames& names, NewSet new_set) {
+    finish_replacement(names);
     std::vector<std::string> missing;
     std::ranges::copy_if(names.all(), std::back_inserter(missing),
                          [](const std::string& name) { return !file_exists(name); });
@@ -68,7 +77,7 @@ void require_whole_set(const SetNames& names, NewSet new_set) {
 SetNames set_names(const std::string& typed_name, std::string_view designator) {
     return {.data = typed_name + ".F~" + std::string(designator),
             .contexts = context_file_name(typed_name),
-            .auxiliary = typed_name + ".AU~",
+            .auxiliary = typed_name + std::string(auxiliary_extension),
             .comments = typed_name + ".CM~",
             .measurements = typed_name + ".MS~",
             .butchery = typed_name + ".BT~",

@@ -29,7 +29,11 @@ struct SetNames {
     std::string butchery;
     std::string dental_aging;
 
+    /// The data file first.
     std::array<std::string, 7> all() const;
+
+    /// The set's primary data file, beside the companions, whichever data file this set opens.
+    std::string primary_data() const;
 
     /// Whether the name leads to one of these files, by whatever path.
     bool includes(std::string_view name) const;
@@ -43,7 +47,9 @@ enum class NewSet {
 
 /// Ends the program, before any file of the set is opened, unless all seven files are there, or
 /// none is and a new set is allowed. Opening the others would make them empty, and the entries
-/// would lose their data; and a lone file may be another set's alternative context file.
+/// would lose their data; and a lone file may be another set's alternative context file. A
+/// replacement of the set that a run committed but did not complete is finished first, since until
+/// then a new set has its companions only under the names of drafts.
 void require_whole_set(const SetNames& names, NewSet new_set = NewSet::refused);
 
 /// The files of a set whose name was typed with its drive and path.

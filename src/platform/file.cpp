@@ -410,4 +410,26 @@ void File::close() {
     lock_.reset();
 }
 
+void File::leave_draft() noexcept {
+    replaced_path_.clear();
+    abandon();
+}
+
+// Where the replacement put it: beside the file that a link leads to, as long as there is one.
+std::optional<std::filesystem::path> left_draft(std::string_view name) {
+    std::filesystem::path path = host_path(name);
+    std::error_code error;
+    if (std::filesystem::is_symlink(path, error)) {
+        if (std::filesystem::path target = std::filesystem::canonical(path, error); !error) {
+            path = std::move(target);
+        }
+    }
+    path += "$";
+    struct stat status {};
+    if (::lstat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode) || status.st_nlink != 1) {
+        return std::nullopt;
+    }
+    return path;
+}
+
 }  // namespace faunarc::platform

@@ -100,6 +100,10 @@ public:
     /// A replacement takes its name first.
     void close();
 
+    /// Lets go of a replacement as it stands, under its temporary name, so that it outlives the
+    /// program: for a draft that belongs to a set whose replacement is already committed.
+    void leave_draft() noexcept;
+
 private:
     void prepare(OpenMode mode);
     std::optional<struct stat> lock_replaced_file();
@@ -118,5 +122,10 @@ private:
     Offset written_back_ = 0;  // A replacement's bytes up to here are on their way to the disk.
     std::optional<FileLock> lock_;
 };
+
+/// The draft that a replacement of the named file left beside it, under its name with "$" added
+/// (beside what the name leads to, when it is a link): a file of the program's own making, never a
+/// link and never a second name of another file. Nothing when there is none.
+std::optional<std::filesystem::path> left_draft(std::string_view name);
 
 }  // namespace faunarc::platform

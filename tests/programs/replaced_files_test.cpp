@@ -17,15 +17,15 @@ struct Replacing {
     std::string script;
     std::vector<std::string> outputs;
 
-    /// An input that makes the run fail when it reads as unfinished, in some after the outputs are
-    /// begun.
-    std::string unfinished_input;
+    /// Inputs that make the run fail when they read as written in place and never finished, in
+    /// some after the outputs are begun.
+    std::vector<std::string> unfinished_inputs;
 
     /// The keys up to the last question, where the run is left with Esc or ended.
     std::string to_last_question;
     bool esc_leaves = true;
 
-    /// Inputs besides that one whose loss of a last byte the run must find before it writes.
+    /// Inputs besides those whose loss of a last byte the run must find before it writes.
     std::vector<std::string> cut_inputs;
 
     /// An input that the run turns down and goes on, when it begins with "****".
@@ -45,7 +45,7 @@ const Replacing replacing_runs[] = {
      "subselect -1SITE",
      "A," + ranges,
      {"SITE.F~A"},
-     "SITE.CT~",
+     {"SITE.CT~"},
      "A,A\\Z,,BOS\\SUS",
      true,
      {"SITE.F~~"}},
@@ -53,7 +53,7 @@ const Replacing replacing_runs[] = {
      "tabselect #nSITE #1 $fpick $m",
      "",
      {"SITE.F~$"},
-     "SITE.CT~",
+     {"SITE.CT~"},
      "",
      true,
      {"SITE.F~~", "SITE.AU~", "SITE.MS~"}},
@@ -61,36 +61,36 @@ const Replacing replacing_runs[] = {
      "recode -1SITE",
      "2codes,A,",
      {"SITE.F~A"},
-     "SITE.F~~",
+     {"SITE.F~~", "SITE.CT~"},
      "2codes,A",
      true,
      {"SITE.CT~"}},
-    {"CodeCriteria", "recode -1SITE", "1" + recoding + "new,", {"NEW.CR~"}, "", "1" + recoding},
+    {"CodeCriteria", "recode -1SITE", "1" + recoding + "new,", {"NEW.CR~"}, {}, "1" + recoding},
     {"Recontext",
      "recontext",
      "2contexts,site,alt,",
      {"ALT.CT~"},
-     "SITE.CT~",
+     {"SITE.CT~"},
      "2contexts,site,alt"},
     // Only Esc or an empty new context finishes the file; an end in between leaves the old one.
     {"RecontextTyped",
      "recontext",
      "3site,alt,X,A\\Z,,,",
      {"ALT.CT~"},
-     "SITE.CT~",
+     {"SITE.CT~"},
      "3site,alt,X,A\\Z,,Y",
      false},
-    {"ContextCriteria", "recontext", "1new,X,A\\Z,,,", {"NEW.CR~"}, "", "1new"},
-    {"Index", "index -1SITE -2~", "ix,1234567 ", {"IX.IX~"}, "SITE.CT~", "ix,123456"},
-    {"Tabsort", "tabsort #nSITE #cALT", "91,", {"TMP~~~~~.IX~"}, "ALT.CT~", "9"},
-    {"Compact", "compact", "site,,,old,", {"OLD."}, "SITE.F~~", "site,,,old"},
-    {"CombineOverwrite", "combine", "old,Osite,,,,", {"OLD."}, "SITE.F~~", "old,Osite,,,", false},
-    {"Listing", "entry -1SITE -2~", "RFraw,{Esc}{Esc}", {"RAW.PRN"}, "SITE.CT~", "RFraw"},
+    {"ContextCriteria", "recontext", "1new,X,A\\Z,,,", {"NEW.CR~"}, {}, "1new"},
+    {"Index", "index -1SITE -2~", "ix,1234567 ", {"IX.IX~"}, {"SITE.CT~"}, "ix,123456"},
+    {"Tabsort", "tabsort #nSITE #cALT", "91,", {"TMP~~~~~.IX~"}, {"ALT.CT~"}, "9"},
+    {"Compact", "compact", "site,,,old,", {"OLD."}, {"SITE.CT~"}, "site,,,old"},
+    {"CombineOverwrite", "combine", "old,Osite,,,,", {"OLD."}, {"SITE.CT~"}, "old,Osite,,,", false},
+    {"Listing", "entry -1SITE -2~", "RFraw,{Esc}{Esc}", {"RAW.PRN"}, {"SITE.CT~"}, "RFraw"},
     {"IndexedListing",
      "entry -1SITE -2~ -3ALT",
      "IFlisting,ix,{Esc}{Esc}",
      {"LISTING.PRN"},
-     "SITE.CT~",
+     {"SITE.CT~"},
      "IFlisting,ix",
      true,
      {},
@@ -99,14 +99,14 @@ const Replacing replacing_runs[] = {
      "entry -1SITE -2~ -3ALT",
      "TFtotals,ix,{Esc}{Esc}",
      {"TOTALS.PRN"},
-     "SITE.CT~",
+     {"SITE.CT~"},
      "TFtotals,ix",
      true,
      {},
      "IX.IX~"},
-    {"Text", "tabulate #nSITE $a", "FSout, ", {"OUT.DAT"}, "SITE.CT~", "FSout"},
-    {"Worksheet", "tabulate #nSITE $a", "FLout, ", {"OUT.WKS"}, "SITE.CT~", "FLout"},
-    {"Dif", "tabulate #nSITE", "FDout, ", {"OUT.DIF"}, "SITE.CT~", "FDout"},
+    {"Text", "tabulate #nSITE $a", "FSout, ", {"OUT.DAT"}, {"SITE.CT~"}, "FSout"},
+    {"Worksheet", "tabulate #nSITE $a", "FLout, ", {"OUT.WKS"}, {"SITE.CT~"}, "FLout"},
+    {"Dif", "tabulate #nSITE", "FDout, ", {"OUT.DIF"}, {"SITE.CT~"}, "FDout"},
 };
 
 class ReplacedFiles : public Sandbox, public testing::WithParamInterface<Replacing> {
@@ -235,9 +235,11 @@ TEST_P(ReplacedFiles, ARunThatIsRefusedOrLeftKeepsTheOldFiles) {
     ASSERT_TRUE(finished(whole));
     ASSERT_FALSE(outputs_as_before()) << "the run must replace something";
 
-    if (!job.unfinished_input.empty()) {
+    if (!job.unfinished_inputs.empty()) {
         restore_folder(start);
-        patch_file(job.unfinished_input, 0, "****");
+        for (const std::string& input : job.unfinished_inputs) {
+            patch_file(input, 0, "****");
+        }
         const Outcome refused = run(job.command, job.script);
         EXPECT_TRUE(failed_with(refused, ""));
         EXPECT_TRUE(outputs_as_before()) << "refused";
@@ -268,8 +270,10 @@ TEST_P(ReplacedFiles, ARunThatIsRefusedOrLeftKeepsTheOldFiles) {
 // What is left of a cut input may be less than the old output holds.
 TEST_P(ReplacedFiles, AnInputCutShortKeepsTheOldFiles) {
     std::vector<std::string> inputs = job.cut_inputs;
-    if (!job.unfinished_input.empty()) {
-        inputs.push_back(job.unfinished_input);
+    for (const std::string& input : job.unfinished_inputs) {
+        if (std::ranges::find(inputs, input) == inputs.end()) {
+            inputs.push_back(input);
+        }
     }
     for (const std::string& input : inputs) {
         restore_folder(start);
@@ -360,33 +364,42 @@ TEST_P(ReplacedFiles, AFailedWriteAtAnyStepKeepsTheOldFilesAndIsReported) {
     ASSERT_NE(first_rename, steps.end());
     const auto committed_at = static_cast<std::size_t>(first_rename - steps.begin());
 
+    // Once, or at every step of its kind from there on, as on a disk whose renames stop working.
     for (std::size_t failing = 0; failing < steps.size(); ++failing) {
-        SCOPED_TRACE("step " + std::to_string(failing) + " on " + steps[failing].file);
-        restore_folder(start);
-        std::size_t step_number = 0;
-        disk.allows = [&](const DiskStep& /*step*/) { return step_number++ != failing; };
-        const Outcome outcome = run(job.command, job.script);
-        if (steps[failing].kind == DiskStep::remove ||
-            steps[failing].kind == DiskStep::write_back) {
-            // A work file that cannot be removed does no harm, nor a write-back that never began.
-            EXPECT_TRUE(outputs_as_before() || outputs_as_in(end));
-            continue;
-        }
-        EXPECT_TRUE(failed_with(outcome, "File error on ") || failed_with(outcome, "Cannot open "));
-        EXPECT_TRUE(nothing_left_behind());
-        if (failing <= committed_at) {
-            EXPECT_TRUE(outputs_as_before());
-            continue;
-        }
-        // A set whose data file is still unfinished is refused by every program.
-        const Folder now = read_folder();
-        const bool unfinished = std::ranges::any_of(now, [&](const auto& file) {
-            return is_output(file.first) && file.second.starts_with("****");
-        });
-        for (const auto& [name, bytes] : now) {
-            EXPECT_TRUE(!is_output(name) || unfinished ||
-                        (end.contains(name) && bytes == end.at(name)))
-                << name << " is neither the new file nor part of an unfinished set";
+        for (const bool sticks : {false, true}) {
+            SCOPED_TRACE("step " + std::to_string(failing) + " on " + steps[failing].file +
+                         (sticks ? " and every one of its kind after it" : ""));
+            restore_folder(start);
+            std::size_t step_number = 0;
+            disk.allows = [&](const DiskStep& step) {
+                const std::size_t number = step_number++;
+                return sticks ? number < failing || step.kind != steps[failing].kind
+                              : number != failing;
+            };
+            const Outcome outcome = run(job.command, job.script);
+            if (steps[failing].kind == DiskStep::remove ||
+                steps[failing].kind == DiskStep::write_back) {
+                // A work file that cannot be removed does no harm, nor a write-back that never
+                // began.
+                EXPECT_TRUE(outputs_as_before() || outputs_as_in(end));
+                continue;
+            }
+            EXPECT_TRUE(failed_with(outcome, "File error on ") ||
+                        failed_with(outcome, "Cannot open "));
+            EXPECT_TRUE(nothing_left_behind());
+            if (failing <= committed_at) {
+                EXPECT_TRUE(outputs_as_before());
+                continue;
+            }
+            // From the first rename on, a set is the new one: the next program to open it finishes
+            // what the run could not, and the message says so.
+            if (const std::string& set = job.outputs.front(); set.ends_with('.')) {
+                EXPECT_TRUE(outcome.paused_at("The new set is in place") ||
+                            outcome.paused_at("The set holds this run all the same"));
+                disk.allows = [](const DiskStep& /*step*/) { return true; };
+                run("index -1" + set.substr(0, set.size() - 1) + " -2~", "");
+            }
+            EXPECT_TRUE(outputs_as_in(end));
         }
     }
 }

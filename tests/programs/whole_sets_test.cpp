@@ -1,6 +1,8 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cctype>
+#include <iterator>
 
 #include "programs/jobs.h"
 
@@ -38,6 +40,18 @@ std::optional<std::string> opened_set(const Job& job) {
                                                                   : std::nullopt;
 }
 
+/// Whether the job opens the set, by a word of its command or as a name that it asks for.
+/// Saving code criteria names the set only for its code file.
+bool opens(const Job& job, const std::string& set) {
+    std::string typed_name = set + ",";
+    std::ranges::transform(typed_name, typed_name.begin(), ::tolower);
+    const bool asks = job.command == "compact" || job.command.starts_with("combine") ||
+                      job.command == "recontext";
+    return job.name != "SaveCodeCriteria" &&
+           (job.command.find(set) != std::string::npos ||
+            (asks && job.script.find(typed_name) != std::string::npos));
+}
+
 // Opening the rest would make them empty, and the entries would lose their data. So a set of which
 // one file is there is no new set either: that file may be an alternative context file.
 TEST_P(WholeSets, ASetWithoutOneOfItsCompanionsIsRefusedAndNoneIsMade) {
@@ -67,6 +81,9 @@ TEST_P(WholeSets, ASetWithoutOneOfItsCompanionsIsRefusedAndNoneIsMade) {
         EXPECT_EQ(changed_files(before, read_folder()), "") << kept << " alone";
     }
     for (const std::string& missing : seven) {
+        if (start.contains(missing + "$")) {
+            continue;  // Of a set left mid-replacement: its draft takes the name.
+        }
         restore_folder(start);
         fs::remove(missing);
         const Folder before = read_folder();
@@ -74,6 +91,48 @@ TEST_P(WholeSets, ASetWithoutOneOfItsCompanionsIsRefusedAndNoneIsMade) {
         EXPECT_TRUE(failed_with(outcome, missing)) << missing;
         EXPECT_TRUE(outcome.complaint.starts_with("Cannot open ")) << outcome.complaint;
         EXPECT_EQ(changed_files(before, read_folder()), "") << "without " << missing;
+    }
+}
+
+// A run stopped between the first rename of a new set and its last leaves the set to whichever
+// program opens it next, reader or writer: it finishes the set from what is on the disk, before
+// anything else is checked (a new set has its companions only as drafts), and then works on it
+// as on any other.
+TEST_P(WholeSets, ASetLeftMidReplacementIsFinishedByTheFirstProgramThatOpensIt) {
+    std::vector<std::string> opened;
+    std::ranges::copy_if(std::vector<std::string>{"SITE", "OLD"}, std::back_inserter(opened),
+                         [&](const std::string& set) { return opens(job, set); });
+    if (opened.empty()) {
+        GTEST_SKIP() << "opens no set";
+    }
+    ASSERT_TRUE(finished(run(job.command, job.script)));
+    const Folder end = read_folder();
+    const std::pair<std::optional<Bones>, int> pictures[] = {
+        {Bones{bone("STALE", "BOS").noted("Stale.")}, 0},
+        {Bones{bone("STALE", "BOS").noted("Stale.")}, 4},
+        {std::nullopt, 0},
+        {std::nullopt, 6},
+    };
+    for (const std::string& set : opened) {
+        for (const auto& [old, in_place] : pictures) {
+            SCOPED_TRACE(set + (old ? " over an old set, " : " as a new set, ") +
+                         std::to_string(in_place) + " companions in place");
+            restore_folder(start);
+            const Bones bones = read_set(start, set.c_str()).value();
+            for (const auto& [name, bytes] : set_files(set, bones)) {
+                ASSERT_EQ(bytes, start.at(name)) << "the set is not as the fixture makes it";
+                std::filesystem::remove(name);
+            }
+            write_files(set_mid_replacement(set, old, bones, in_place));
+            EXPECT_TRUE(finished(run(job.command, job.script)));
+            const Folder now = read_folder();
+            for (const auto& [name, bytes] : now) {
+                EXPECT_TRUE(end.contains(name) && end.at(name) == bytes) << name;
+            }
+            for (const auto& [name, bytes] : end) {
+                EXPECT_TRUE(now.contains(name)) << name << " is missing";
+            }
+        }
     }
 }
 
@@ -256,18 +315,26 @@ protected:
     Folder start;
 };
 
-/// A damage that opening a set must see in a file's header.
-struct HeaderDamage {
+/// A damage that opening a set must see in a file.
+struct Damage {
     std::string name;
-    std::function<std::string(const std::string& file)> header;
+    std::function<void(const std::string& file)> make;
 };
 
-const HeaderDamage header_damages[] = {
-    {"a header below 4", [](const std::string& /*file*/) { return number(2, 4); }},
-    {"a header never finished", [](const std::string& /*file*/) { return std::string("****"); }},
+const Damage damages[] = {
+    {"a header below 4", [](const std::string& file) { patch_file(file, 0, number(2, 4)); }},
+    // A data file that is unfinished but whole, beside whole companions, is a new set that has
+    // taken its first name, and is finished: cut inside an entry, it can be no such set.
+    {"a header never finished",
+     [](const std::string& file) {
+         patch_file(file, 0, "****");
+         if (file.find(".F~") != std::string::npos) {
+             fs::resize_file(file, fs::file_size(file) - 1);
+         }
+     }},
     {"a file cut short",
      [](const std::string& file) {
-         return number(static_cast<long long>(fs::file_size(file)) + 1, 4);
+         patch_file(file, 0, number(static_cast<long long>(fs::file_size(file)) + 1, 4));
      }},
 };
 
@@ -275,11 +342,11 @@ TEST_P(SetOpenings, ADamagedIncompleteOrMissingSetIsRefusedBeforeAnythingIsWritt
     ASSERT_TRUE(finished(run(opening.command, opening.script)))
         << "the path must work on a sound set";
 
-    for (const auto& [damage, header] : header_damages) {
+    for (const auto& [damage, make] : damages) {
         for (const std::string& file : opening.reads) {
             SCOPED_TRACE(damage + " in " + file);
             restore_folder(start);
-            patch_file(file, 0, header(file));
+            make(file);
             const Folder before = read_folder();
             const Outcome outcome = run(opening.command, opening.script);
             EXPECT_TRUE(failed_with(outcome, " File error on "));

@@ -147,12 +147,18 @@ void run_combine() {
     FileSet output = open_combined_output(output_names);
     output.data.file().set_label(output_name);
 
+    bool added = false;
     while (std::optional<InputSet> input = open_input_to_add(output_names)) {
         choose_alternative_context(*input, output_names);
         show_status(input->choice, output_name);
         add_live_entries(input->files, output);
+        added = true;
     }
-    output.close_with_headers();
+    // With no input there is nothing to write: an overwritten output stays as it was, and a new
+    // one is not made.
+    if (added) {
+        output.close_with_headers();
+    }
 }
 
 }  // namespace
