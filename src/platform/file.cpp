@@ -17,6 +17,17 @@
 namespace faunarc::platform {
 namespace {
 
+// What a replacement replaces: the file that a link leads to, so that the link stays a link.
+std::filesystem::path replaced_file(const std::filesystem::path& path) {
+    std::error_code error;
+    if (std::filesystem::is_symlink(path, error)) {
+        if (std::filesystem::path target = std::filesystem::canonical(path, error); !error) {
+            return target;
+        }
+    }
+    return path;
+}
+
 // Nothing waits at the open: a pipe that nobody writes is no file, and one that nobody reads is
 // a printer that is not there.
 int open_flags(OpenMode mode) {
@@ -236,9 +247,7 @@ std::optional<struct stat> File::lock_replaced_file() {
         }
         refuse_unless_writable(path_, *status);
         replaced_lock_.emplace(old, FileLock::Sharing::one_writer);
-        if (std::filesystem::is_symlink(path_)) {
-            path_ = std::filesystem::canonical(path_);  // The link stays; what it leads to changes.
-        }
+        path_ = replaced_file(path_);
     }
     replaced_path_ = path_;
     path_ += "$";
@@ -417,13 +426,7 @@ void File::leave_draft() noexcept {
 
 // Where the replacement put it: beside the file that a link leads to, as long as there is one.
 std::optional<std::filesystem::path> left_draft(std::string_view name) {
-    std::filesystem::path path = host_path(name);
-    std::error_code error;
-    if (std::filesystem::is_symlink(path, error)) {
-        if (std::filesystem::path target = std::filesystem::canonical(path, error); !error) {
-            path = std::move(target);
-        }
-    }
+    std::filesystem::path path = replaced_file(host_path(name));
     path += "$";
     struct stat status {};
     if (::lstat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode) || status.st_nlink != 1) {
