@@ -80,9 +80,11 @@ protected:
         }
     }
 
-    /// Before the shell starts, which passes the setting on.
-    static bool attach_silent_caliper() {
+    /// Before the shell starts, which passes the settings on: a caliper that never sends, and an
+    /// editor that takes one line.
+    static bool prepare_devices() {
         ::setenv("KVRPORT", "1", 1);
+        ::setenv("KVRSED", "echo Your comment:; head -n 1 >", 1);
         return ::mkfifo("COM1", 0600) == 0;
     }
 
@@ -165,7 +167,7 @@ protected:
 
     std::string program_;
     int round_ = 0;
-    bool caliper_attached_ = attach_silent_caliper();
+    bool devices_prepared_ = prepare_devices();
     PseudoTerminal terminal{"env PS1='prompt> ' bash --norc --noediting -i"};
 };
 
@@ -249,13 +251,16 @@ TEST_P(UnderJobControl, WhereTheCallerIgnoresControlZTheProgramRunsOn) {
     ASSERT_TRUE(terminal.wait_for("Return to Main Menu"));
     terminal.type("FA," + form("BOS") + ",");
     ASSERT_TRUE(terminal.wait_for("REC. # 2"));
-    terminal.type("\x1A" + form("SUS") + ",");
-    ASSERT_TRUE(terminal.wait_for("REC. # 3"));
+    terminal.type("\x1A" + form("SUS") + "{F4}");
+    ASSERT_TRUE(terminal.wait_for("Your comment:"));
+    // The editor too runs on.
+    terminal.type("\x1A" + std::string("Gnawed.,"));
+    ASSERT_TRUE(terminal.wait_for("F1 Dental Aging"));
     terminal.type("{Esc}{Esc}");
     ASSERT_TRUE(terminal.wait_for("status 0 round 1"));
     ASSERT_TRUE(terminal.wait_for_shell(Jobs::gone));
     EXPECT_TRUE(terminal.is_restored());
-    EXPECT_EQ(read_set("SITE"), (Bones{bone("A", "BOS"), bone("A", "SUS")}));
+    EXPECT_EQ(read_set("SITE"), (Bones{bone("A", "BOS"), bone("A", "SUS").noted("Gnawed.\n")}));
 }
 
 TEST_P(UnderJobControl, AnEndRequestThatComesWithAStopEndsTheRun) {
