@@ -297,10 +297,41 @@ TEST_F(OnATerminal, StoppedFromOutsideOrNotItDrawsOnlyInTheForeground) {
             terminal.type("kill %%,");
             ASSERT_TRUE(terminal.wait_for_shell(Jobs::gone));
             EXPECT_TRUE(terminal.is_restored());
+            // The shell's screen as the program found it, neither drawn on nor cleared.
             EXPECT_FALSE(contains(terminal.text(), "REC. #"));
+            EXPECT_TRUE(contains(terminal.text(), "prompt> " + entry));
             EXPECT_EQ(read_set("SITE"), (Bones{bone("A", "BOS"), bone("A", "SUS")}));
             EXPECT_TRUE(free_to_open());
         }
+    }
+}
+
+TEST_F(OnATerminal, StartedInTheBackgroundItTouchesNothingUntilFg) {
+    for (const bool brought_forward : {false, true}) {
+        SCOPED_TRACE(brought_forward ? "then fg" : "then ended");
+        PseudoTerminal terminal(shell);
+        terminal.type(entry + " &,");
+        ASSERT_TRUE(terminal.wait_until([&] {
+            const auto job = terminal.job("entry");
+            return job && job->state == 'S' &&
+                   terminal.row(terminal.cursor_row()).starts_with("prompt>");
+        }));
+        ASSERT_TRUE(terminal.take_all_sent());
+        EXPECT_TRUE(terminal.is_restored());
+        EXPECT_TRUE(terminal.wait_for("[1] "));
+        if (brought_forward) {
+            terminal.type("fg,");
+            ASSERT_TRUE(terminal.wait_for(menu));
+            terminal.type("O");
+            ASSERT_TRUE(terminal.wait_for("PROGRAM OPTIONS IN EFFECT"));
+            terminal.type("\x03");
+        } else {
+            terminal.type("kill %%,");
+        }
+        ASSERT_TRUE(terminal.wait_for_shell(Jobs::gone));
+        EXPECT_TRUE(terminal.is_restored());
+        // Only the program's own screen is cleared as it is left.
+        EXPECT_TRUE(contains(terminal.text(), "[1] "));
     }
 }
 
