@@ -148,10 +148,8 @@ TEST_F(OnATerminal, ListingWaitsBehindTheTooSmallNotice) {
     const int before = last_listed();
     terminal.resize(20);
     ASSERT_TRUE(terminal.wait_for("This terminal is too small."));
-    // Long enough for a listing that ran on to show dozens of entries more.
-    for (int quiet = 0; quiet < 3; ++quiet) {
-        ASSERT_TRUE(terminal.wait_until_idle());
-    }
+    // Held, the listing waits with no time limit; one that ran on behind the notice never would.
+    ASSERT_TRUE(terminal.wait_until_idle());
     terminal.resize(25);
     ASSERT_TRUE(terminal.wait_for("BOS,"));
     EXPECT_LT(last_listed() - before, 15) << terminal.text();

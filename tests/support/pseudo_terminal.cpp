@@ -4,6 +4,7 @@
 #include <poll.h>
 #include <pty.h>
 #include <sys/ioctl.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -25,6 +26,38 @@ constexpr int columns = 80;
 
 // Only a test that fails waits this long.
 constexpr std::chrono::seconds patience(60);
+
+// Whether the process waits with no time limit, as a program does for a key or for room to
+// write, but never between the rows of a listing; or is stopped, or gone.
+bool waits_for_ever(pid_t process) {
+    std::ifstream call("/proc/" + std::to_string(process) + "/syscall");
+    std::string number;
+    if (!(call >> number)) {
+        return true;
+    }
+    if (number == "running") {
+        return false;
+    }
+    std::array<unsigned long long, 6> arguments{};
+    for (auto& argument : arguments) {
+        call >> std::hex >> argument;
+    }
+    switch (std::stol(number)) {
+    case SYS_pselect6:
+        return arguments[4] == 0;
+    case SYS_ppoll:
+        return arguments[2] == 0;
+#ifdef SYS_poll
+    case SYS_poll:
+        return static_cast<int>(arguments[2]) < 0;
+#endif
+    case SYS_nanosleep:
+    case SYS_clock_nanosleep:
+        return false;
+    default:
+        return true;
+    }
+}
 
 }  // namespace
 
@@ -167,13 +200,13 @@ testing::AssertionResult PseudoTerminal::wait_until(const std::function<bool()>&
 }
 
 testing::AssertionResult PseudoTerminal::wait_until_idle() {
-    // A listing that runs shows a new row within each of these waits.
-    constexpr int quiet_waits_needed = 15;
-    int quiet_waits = 0;
-    return wait_until([&] {
-        quiet_waits = take_output() ? 0 : quiet_waits + 1;
-        return quiet_waits == quiet_waits_needed;
-    });
+    const auto all_wait = [&] {
+        std::vector<Process> all = jobs();
+        all.push_back({child_, "", '?'});
+        return std::ranges::all_of(all, [](const Process& one) { return waits_for_ever(one.pid); });
+    };
+    // A program that waits for room to write would show unread output.
+    return wait_until([&] { return !take_output() && unread() == 0 && all_wait(); });
 }
 
 int PseudoTerminal::wait_for_end() {

@@ -79,7 +79,8 @@ public:
     testing::AssertionResult wait_for(const std::string& text);
     testing::AssertionResult wait_until(const std::function<bool()>& condition);
 
-    /// Waits until the program has stopped sending: the one sign that a listing is paused.
+    /// Waits until everything on the terminal waits with no time limit, the program for a key or
+    /// for room to write, and all that it sent is read: the one sign that a listing is paused.
     testing::AssertionResult wait_until_idle();
 
     /// The exit status, or -1 when the program does not end by itself.
