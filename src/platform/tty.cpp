@@ -94,12 +94,39 @@ bool wait_for_room(int descriptor, std::optional<std::chrono::milliseconds> time
            (::poll(&request, 1, static_cast<int>(left.count())) >= 0 || errno == EINTR);
 }
 
+// While it lives, no write can stop the program for being in the background (a line set to
+// tostop does that with SIGTTOU): the shell may take the terminal back in the middle of a frame,
+// and the program would then stop there with its screen up and unseen by the shell.
+class OutputCannotStop {
+public:
+    OutputCannotStop() {
+        sigemptyset(&stop_for_output_);
+        sigaddset(&stop_for_output_, SIGTTOU);
+        sigprocmask(SIG_BLOCK, &stop_for_output_, &before_);
+    }
+    OutputCannotStop(const OutputCannotStop&) = delete;
+    OutputCannotStop& operator=(const OutputCannotStop&) = delete;
+    ~OutputCannotStop() {
+        if (sigismember(&before_, SIGTTOU) == 0) {
+            sigprocmask(SIG_UNBLOCK, &stop_for_output_, nullptr);
+        }
+    }
+
+private:
+    sigset_t stop_for_output_{};
+    sigset_t before_{};
+};
+
 // A frame goes out only while the program holds the terminal; its screen is left whoever holds it.
 enum class Output { drawing, leaving };
 
 // Gives up when the terminal goes, or, while drawing, when another job takes it.
 void send(int descriptor, std::string_view bytes, std::optional<std::chrono::milliseconds> time,
           Output kind = Output::drawing) {
+    if (bytes.empty()) {
+        return;
+    }
+    const OutputCannotStop held;
     timespec start{};
     ::clock_gettime(CLOCK_MONOTONIC, &start);
     while (!bytes.empty() && (kind == Output::leaving || holds_tty())) {
@@ -118,16 +145,8 @@ void send(int descriptor, std::string_view bytes, std::optional<std::chrono::mil
 
 // The one write that a program makes where another job holds the terminal: a shell that took it
 // back before the program stopped or ended would be left on the program's screen, with wrap off.
-// SIGTTOU is held meanwhile, since a terminal that stops writers in the background would stop the
-// program for it, and nobody would continue it.
 void leave_screen() {
-    sigset_t stop_for_output;
-    sigset_t usual;
-    sigemptyset(&stop_for_output);
-    sigaddset(&stop_for_output, SIGTTOU);
-    sigprocmask(SIG_BLOCK, &stop_for_output, &usual);
     send(output_descriptor, leave_alternate_screen, patience_at_the_end, Output::leaving);
-    sigprocmask(SIG_SETMASK, &usual, nullptr);
 }
 
 }  // namespace

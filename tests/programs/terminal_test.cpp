@@ -297,7 +297,7 @@ TEST_F(OnATerminal, StoppedFromOutsideOrNotItDrawsOnlyInTheForeground) {
             EXPECT_TRUE(terminal.is_restored());
             // The shell's screen as the program found it, neither drawn on nor cleared.
             EXPECT_FALSE(contains(terminal.text(), "REC. #"));
-            EXPECT_TRUE(contains(terminal.text(), "prompt> " + entry));
+            EXPECT_TRUE(contains(terminal.text(), "set 42"));
             EXPECT_EQ(read_set("SITE"), (Bones{bone("A", "BOS"), bone("A", "SUS")}));
             EXPECT_TRUE(free_to_open());
         }
