@@ -115,9 +115,19 @@ protected:
         EXPECT_TRUE(terminal.is_restored());
     }
 
+    /// When fg comes: once the whole job has stopped, or as soon as the shell has the terminal,
+    /// while the program may still be on its way to stopping.
+    enum class Fg { once_stopped, at_once };
+
     /// Ctrl-Z, then fg: the shell must come back, and then the program's screen, drawn anew.
-    void suspend_and_resume(const std::string& shown) {
-        ASSERT_NO_FATAL_FAILURE(suspend());
+    void suspend_and_resume(const std::string& shown, Fg fg = Fg::once_stopped) {
+        if (fg == Fg::once_stopped) {
+            ASSERT_NO_FATAL_FAILURE(suspend());
+        } else {
+            terminal.type("\x1A");
+            ASSERT_TRUE(terminal.wait_until(
+                [&] { return terminal.shell_in_foreground() && terminal.line.is_as_found(); }));
+        }
         terminal.type("fg,");
         ASSERT_TRUE(terminal.wait_until([&] {
             const std::string text = terminal.text();
@@ -182,7 +192,7 @@ TEST_P(UnderJobControl, EntrySuspendsAndResumesAtTheFormAndAtTheCaliper) {
         filed.push_back(bone("A", "BOS"));
         const std::string next_record = "REC. # " + std::to_string(filed.size() + 1);
         ASSERT_TRUE(terminal.wait_for(next_record));
-        ASSERT_NO_FATAL_FAILURE(suspend_and_resume(next_record));
+        ASSERT_NO_FATAL_FAILURE(suspend_and_resume(next_record, Fg::at_once));
 
         terminal.type(form("SUS") + ",");
         filed.push_back(bone("A", "SUS"));
@@ -206,7 +216,7 @@ TEST_P(UnderJobControl, EditSuspendsAndResumesAtTheFormAndAtTheCaliper) {
         ASSERT_TRUE(terminal.wait_for("Press the number of the desired function."));
         terminal.type("11,E");
         ASSERT_TRUE(terminal.wait_for("Enter the item to replace it."));
-        ASSERT_NO_FATAL_FAILURE(suspend_and_resume("Enter the item to replace it."));
+        ASSERT_NO_FATAL_FAILURE(suspend_and_resume("Enter the item to replace it.", Fg::at_once));
 
         terminal.type(repeat("{Down}", 9) + std::to_string(round) + ",");
         ASSERT_NO_FATAL_FAILURE(await_caliper());
