@@ -25,8 +25,9 @@ bool holds_tty();
 /// resets the terminal while a program is stopped.
 bool take_over_tty();
 
-/// Puts the terminal back as take_over_tty found it, where the program still holds it, without
-/// waiting long for a terminal that does not read. Safe in a signal handler.
+/// Leaves the program's screen, also where the shell has already taken the terminal back, and puts
+/// the modes back as take_over_tty found them where the program still holds it; without waiting
+/// long for a terminal that does not read. Safe in a signal handler.
 void restore_tty();
 
 /// Whether the terminal is known to be smaller than the screen.
