@@ -110,11 +110,16 @@ void HostTerminal::lend(const std::function<void()>& borrower) {
 }
 
 void HostTerminal::take_over() {
+    const bool was_too_small = too_small_;
     holding_ = take_over_tty();
     renderer_.forget();
     too_small_ = holding_ && drawing_ && tty_is_too_small();
     if (too_small_) {
         write_to_tty(too_small_notice);
+    } else if (was_too_small && holding_ && interactive_) {
+        // Keys typed at the notice that were not read before it went are no more meant for the
+        // screen that comes back than those that were.
+        keyboard_.drop_unread();
     }
 }
 

@@ -3,9 +3,11 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/ioctl.h>
+#include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -26,9 +28,6 @@ constexpr std::string_view enter_alternate_screen = "\x1b[?1049h\x1b[?7l";
 // CAN first: a frame cut short may have left an escape sequence open.
 constexpr std::string_view leave_alternate_screen =
     "\x18\x1b[0m\x1b[2J\x1b[H\x1b[?7h\x1b[?25h\x1b[?1049l";
-
-// A terminal that reads nothing must not hold up the end of the program for longer.
-constexpr auto patience_at_the_end = 1s;
 
 // Not members of anything, because a crash handler must reach them.
 std::optional<termios> found_settings;
@@ -120,11 +119,13 @@ private:
 // A frame goes out only while the program holds the terminal; its screen is left whoever holds it.
 enum class Output { drawing, leaving };
 
-// Gives up when the terminal goes, or, while drawing, when another job takes it.
-void send(int descriptor, std::string_view bytes, std::optional<std::chrono::milliseconds> time,
-          Output kind = Output::drawing) {
+// Gives up when the terminal goes, or, while drawing, when another job takes it; returns what a
+// terminal that took no output for the time given left unsent.
+std::string_view send(int descriptor, std::string_view bytes,
+                      std::optional<std::chrono::milliseconds> time,
+                      Output kind = Output::drawing) {
     if (bytes.empty()) {
-        return;
+        return {};
     }
     const OutputCannotStop held;
     timespec start{};
@@ -133,20 +134,55 @@ void send(int descriptor, std::string_view bytes, std::optional<std::chrono::mil
         const ssize_t count = ::write(descriptor, bytes.data(), bytes.size());
         if (count >= 0) {
             bytes.remove_prefix(count);
-        } else if (errno == EAGAIN || errno == EINTR) {
-            if ((!time && ending_signal() != 0) || !wait_for_room(descriptor, time, start)) {
-                return;
-            }
-        } else {
-            return;
+        } else if (errno != EAGAIN && errno != EINTR) {
+            return {};
+        } else if (!time && ending_signal() != 0) {
+            return {};
+        } else if (!wait_for_room(descriptor, time, start)) {
+            return time ? bytes : std::string_view();
         }
+    }
+    return {};
+}
+
+// The program must not wait any longer to end or stop, but a terminal left on its screen, without
+// wrapping, would cut off every line of the shell's once it takes output again. So the rest goes
+// from a process of its own, cut loose so that nobody waits for it, holding nothing of the
+// program's but the terminal, and with SIGTTOU held, since the shell may have the terminal by
+// then. Its write may wait, as the program's may not; it ends when the terminal goes. Safe in a
+// signal handler.
+void send_once_output_resumes(std::string_view bytes) {
+    const pid_t go_between = ::_Fork();
+    if (go_between == 0) {
+        if (::_Fork() == 0) {
+            sigset_t stop_by_output;
+            sigemptyset(&stop_by_output);
+            sigaddset(&stop_by_output, SIGTTOU);
+            ::sigprocmask(SIG_BLOCK, &stop_by_output, nullptr);
+            ::close(STDIN_FILENO);
+            ::close_range(STDERR_FILENO, ~0U, 0);
+            while (!bytes.empty()) {
+                const ssize_t count = ::write(STDOUT_FILENO, bytes.data(), bytes.size());
+                if (count < 0 && errno != EINTR) {
+                    break;
+                }
+                bytes.remove_prefix(std::max<ssize_t>(count, 0));
+            }
+        }
+        ::_exit(0);
+    }
+    while (go_between > 0 && ::waitpid(go_between, nullptr, 0) < 0 && errno == EINTR) {
     }
 }
 
 // The one write that a program makes where another job holds the terminal: a shell that took it
 // back before the program stopped or ended would be left on the program's screen, with wrap off.
 void leave_screen() {
-    send(output_descriptor, leave_alternate_screen, patience_at_the_end, Output::leaving);
+    if (const std::string_view rest =
+            send(output_descriptor, leave_alternate_screen, patience_at_the_end, Output::leaving);
+        !rest.empty()) {
+        send_once_output_resumes(rest);
+    }
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <string_view>
 
 namespace faunarc::platform {
@@ -24,6 +25,9 @@ bool holds_tty();
 /// terminal and the program holds it; tells whether it does. May be repeated, since a shell
 /// resets the terminal while a program is stopped.
 bool take_over_tty();
+
+/// How long a restore waits for a terminal that takes no output: no longer may it hold up the end.
+inline constexpr std::chrono::seconds patience_at_the_end{1};
 
 /// Leaves the program's screen, also where the shell has already taken the terminal back, and puts
 /// the modes back as take_over_tty found them where the program still holds it; without waiting

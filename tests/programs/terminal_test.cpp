@@ -4,7 +4,9 @@
 #include <cstdlib>
 #include <memory>
 #include <regex>
+#include <thread>
 
+#include "platform/tty.h"
 #include "support/pseudo_terminal.h"
 #include "support/sandbox.h"
 
@@ -53,6 +55,31 @@ protected:
             if (file.path().filename().string().starts_with("SITE.")) {
                 std::filesystem::remove(file);
             }
+        }
+    }
+
+    /// The screen as the program holds it, sent whole: after the too-small notice it draws every
+    /// cell again.
+    static std::string redrawn_picture(PseudoTerminal& terminal) {
+        terminal.resize(24);
+        EXPECT_TRUE(terminal.wait_for("This terminal is too small."));
+        terminal.resize(25);
+        EXPECT_TRUE(terminal.wait_until([&] { return !contains(terminal.text(), "too small"); }));
+        EXPECT_TRUE(terminal.wait_until_idle());
+        return terminal.picture();
+    }
+
+    /// Leaves the program's output unread until the line holds no more, as a stalled link would.
+    static void fill_the_line(const PseudoTerminal& terminal) {
+        // Each resize makes the whole screen go out again.
+        int unchanged = 0;
+        for (int resizes = 0; resizes < 1000 && unchanged < 10; ++resizes) {
+            const int before = terminal.unread();
+            terminal.line.resize(25 + resizes % 2, 80);
+            for (int polls = 0; polls < 10 && terminal.unread() == before; ++polls) {
+                ::poll(nullptr, 0, 5);
+            }
+            unchanged = terminal.unread() == before ? unchanged + 1 : 0;
         }
     }
 
@@ -158,6 +185,94 @@ TEST_F(OnATerminal, ListingWaitsBehindTheTooSmallNotice) {
     terminal.signal(SIGTERM);
     EXPECT_EQ(terminal.wait_for_end(), 143);
 }
+
+/// Keys typed while the too-small notice hides a screen.
+struct AtTheNotice {
+    std::string name;
+    bool in_a_listing;        ///< Else at a form.
+    bool too_narrow;          ///< Else too low.
+    bool read_at_the_notice;  ///< Else still unread when the terminal is enlarged.
+};
+
+void PrintTo(const AtTheNotice& notice, std::ostream* out) {
+    *out << notice.name;
+}
+
+const AtTheNotice notices[] = {
+    {"FormReadAtTheNotice", false, false, true},
+    {"FormUnreadWhenEnlarged", false, false, false},
+    {"FormTooNarrow", false, true, true},
+    {"ListingReadAtTheNotice", true, false, true},
+    {"ListingTooNarrowUnreadWhenEnlarged", true, true, false},
+};
+
+class TooSmall : public OnATerminal, public testing::WithParamInterface<AtTheNotice> {
+protected:
+    void shrink(PseudoTerminal& terminal) const {
+        if (GetParam().too_narrow) {
+            terminal.line.resize(25, 79);
+        } else {
+            terminal.resize(24);
+        }
+    }
+
+    void enlarge(PseudoTerminal& terminal) const {
+        if (GetParam().too_narrow) {
+            terminal.line.resize(25, 80);
+        } else {
+            terminal.resize(25);
+        }
+    }
+};
+
+TEST_P(TooSmall, KeysTypedAtTheNoticeAreDropped) {
+    const AtTheNotice& notice = GetParam();
+    // Each would change the form, file it or replace the last entry; Esc would stop a listing.
+    const std::string typed = notice.in_a_listing ? "{Esc}" : "{Back}{Back}OVIS,HUM,{Del} {Esc}";
+    std::unique_ptr<PseudoTerminal> started;
+    std::string before;
+    if (notice.in_a_listing) {
+        started = start_listing(150);
+    } else {
+        started = std::make_unique<PseudoTerminal>(entry);
+        ASSERT_TRUE(file_one(*started));
+        started->type("SU");
+        ASSERT_TRUE(started->wait_for("Species________:   SU"));
+        ASSERT_TRUE(started->wait_until_idle());
+        before = started->picture();
+    }
+    PseudoTerminal& terminal = *started;
+    shrink(terminal);
+    ASSERT_TRUE(terminal.wait_for("This terminal is too small."));
+    if (notice.read_at_the_notice) {
+        terminal.type(typed);
+        ASSERT_TRUE(terminal.wait_until([&] { return terminal.line.unread_keys() == 0; }));
+        enlarge(terminal);
+    } else {
+        // The program gets no time to read them before the terminal is large again.
+        terminal.freeze();
+        terminal.type(typed);
+        enlarge(terminal);
+        terminal.thaw();
+    }
+    ASSERT_TRUE(terminal.wait_until([&] { return !contains(terminal.text(), "too small"); }));
+    if (notice.in_a_listing) {
+        // Neither paused nor stopped, the listing runs to its end.
+        ASSERT_TRUE(terminal.wait_for("Press ESC to continue."));
+        EXPECT_TRUE(contains(terminal.text(), "#150>"));
+    } else {
+        ASSERT_TRUE(terminal.wait_until_idle());
+        EXPECT_EQ(terminal.picture(), before);
+        terminal.type("S" + form("SUS").substr(3) + ",");
+        ASSERT_TRUE(terminal.wait_for("REC. # 3"));
+        terminal.type("{Esc}{Esc}");
+        EXPECT_EQ(terminal.wait_for_end(), 0);
+        EXPECT_EQ(read_set("SITE"), (Bones{bone("A", "BOS"), bone("A", "SUS")}));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Notices, TooSmall, testing::ValuesIn(notices),
+                         [](const auto& notice) { return notice.param.name; });
 
 TEST_F(OnATerminal, ScreensThatCannotShowAreRefusedBeforeAnythingChanges) {
     const std::string screens_to_a_file = entry + " >out.txt 2>errors.txt";
@@ -336,21 +451,128 @@ TEST_F(OnATerminal, StartedInTheBackgroundItTouchesNothingUntilFg) {
 TEST_F(OnATerminal, ARequestToEndIsHonouredWhileTheTerminalReadsNothing) {
     PseudoTerminal terminal(entry, 26);
     ASSERT_TRUE(file_one(terminal));
-    // Each resize makes the whole screen go out again, until the line holds no more.
-    int unchanged = 0;
-    for (int resizes = 0; resizes < 1000 && unchanged < 10; ++resizes) {
-        const int before = terminal.unread();
-        terminal.line.resize(25 + resizes % 2, 80);
-        for (int polls = 0; polls < 10 && terminal.unread() == before; ++polls) {
-            ::poll(nullptr, 0, 5);
-        }
-        unchanged = terminal.unread() == before ? unchanged + 1 : 0;
-    }
+    fill_the_line(terminal);
     terminal.signal(SIGTERM);
     EXPECT_EQ(terminal.wait_for_end_unread(), 143);
     EXPECT_EQ(read_set("SITE"), Bones{bone("A", "BOS")});
     EXPECT_TRUE(free_to_open());
+    EXPECT_TRUE(terminal.wait_until([&] { return terminal.is_restored(); }));
 }
+
+TEST_F(OnATerminal, AStalledOneEndsWhenAskedAndIsAsFoundOnceItTakesOutputAgain) {
+    struct Stall {
+        std::string place;
+        std::string request;  ///< Typed, unless a signal is given.
+        int signal;
+        int status;
+    };
+    const Stall stalls[] = {
+        {"form", "\x03", 0, 130},      {"form", "", SIGHUP, 129},   {"form", "", SIGTERM, 143},
+        {"listing", "", SIGTERM, 143}, {"listing", "\x03", 0, 130}, {"table", "", SIGHUP, 129},
+        {"table", "\x03", 0, 130},     {"menu", "{Esc}", 0, 0},
+    };
+    write_options({{7, 1}});
+    std::mt19937 random(13);
+    const Bones bones = random_bones(random, 40);
+    write_set("SITE", bones);
+    ASSERT_TRUE(finished(run_executable("tabsort #nSITE $a", "")));
+    const Folder start = read_folder();
+    // For each place: the program, the keys that take it there, and what shows once it is there.
+    const std::map<std::string, std::array<std::string, 3>> places = {
+        {"form", {entry, "FA," + form("BOS") + ",", "REC. # 42"}},
+        {"listing", {entry, "RS", "Faunal file in use:"}},
+        {"table", {shell_command("tabulate #nSITE $a"), "S", "Total"}},
+        {"menu", {entry, "", menu}},
+    };
+    for (const Stall& stall : stalls) {
+        SCOPED_TRACE(stall.place + " " + std::to_string(stall.status));
+        restore_folder(start);
+        const auto& [command, keys, shown] = places.at(stall.place);
+        PseudoTerminal terminal(command);
+        ASSERT_TRUE(terminal.wait_until_idle());
+        terminal.type(keys);
+        ASSERT_TRUE(terminal.wait_for(shown));
+        terminal.line.stop_output();
+        if (stall.place == "form") {
+            // A key whose echo cannot go out: the program ends in the middle of a frame.
+            terminal.type("S");
+            ASSERT_TRUE(terminal.wait_until([&] { return terminal.line.unread_keys() == 0; }));
+        }
+        const auto asked = std::chrono::steady_clock::now();
+        terminal.type(stall.request);
+        terminal.signal(stall.signal);
+        EXPECT_EQ(terminal.wait_for_end_unread(), stall.status);
+        EXPECT_LT(std::chrono::steady_clock::now() - asked, 4 * platform::patience_at_the_end);
+        Bones filed = bones;
+        if (stall.place == "form") {
+            filed.push_back(bone("A", "BOS"));
+        }
+        EXPECT_EQ(read_set("SITE"), filed);
+        EXPECT_TRUE(free_to_open());
+
+        terminal.line.resume_output();
+        EXPECT_TRUE(terminal.wait_until(
+            [&] { return terminal.is_restored() && terminal.text() == std::string(25, '\n'); }));
+    }
+}
+
+/// A screen at which the terminal stops taking output for a while.
+struct Stall {
+    std::string name;
+    bool flow_stopped;  ///< Else the line is left full and unread.
+    std::string program;
+    std::string to_place;  ///< Keys typed once the first screen shows.
+    std::string first_text;
+    std::string in_stall;  ///< Keys typed while the terminal takes nothing.
+    std::string last_text;
+};
+
+void PrintTo(const Stall& stall, std::ostream* out) {
+    *out << stall.name;
+}
+
+const std::string to_form = "FA," + form("BOS") + ",";
+const Stall stalls[] = {
+    {"Form", true, "entry -1SITE -2~", to_form, "REC. # 42", "SU", "Species________:   SU"},
+    {"FormUnread", false, "entry -1SITE -2~", to_form, "REC. # 42", "SUS,HUM,L,", "L    Left"},
+    {"Listing", true, "entry -1SITE -2~", "RS", "Faunal file in use:", "",
+     "Press ESC to continue."},
+    {"Table", true, "tabulate #nSITE $a", "S", "Total", "", "Press any key to continue."},
+};
+
+class Stalled : public OnATerminal, public testing::WithParamInterface<Stall> {};
+
+TEST_P(Stalled, TheScreenIsWholeOnceTheTerminalTakesOutputAgain) {
+    const Stall& stall = GetParam();
+    write_options({{7, 1}});
+    std::mt19937 random(19);
+    write_set("SITE", random_bones(random, 40));
+    ASSERT_TRUE(finished(run_executable("tabsort #nSITE $a", "")));
+    PseudoTerminal terminal(shell_command(stall.program));
+    ASSERT_TRUE(terminal.wait_until_idle());
+    terminal.type(stall.to_place);
+    ASSERT_TRUE(terminal.wait_for(stall.first_text));
+    if (stall.flow_stopped) {
+        terminal.line.stop_output();
+    } else {
+        terminal.line.fill();
+    }
+    terminal.type(stall.in_stall);
+    ASSERT_TRUE(terminal.wait_until([&] { return terminal.line.unread_keys() == 0; }));
+    // Longer than the program waits for such a terminal at its end: this write must not give up
+    // by itself.
+    std::this_thread::sleep_for(2 * platform::patience_at_the_end);
+    if (stall.flow_stopped) {
+        terminal.line.resume_output();
+    }
+    ASSERT_TRUE(terminal.wait_for(stall.last_text));
+    ASSERT_TRUE(terminal.wait_until_idle());
+    const std::string resumed = terminal.picture();
+    EXPECT_EQ(resumed, redrawn_picture(terminal)) << terminal.text();
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, Stalled, testing::ValuesIn(stalls),
+                         [](const auto& stall) { return stall.param.name; });
 
 TEST_F(OnATerminal, KeysOfAnyTerminalWorkAndNoOtherKeyEndsDataEntry) {
     PseudoTerminal terminal(entry);

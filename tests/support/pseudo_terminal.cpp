@@ -108,6 +108,29 @@ int Line::unread() const {
     return count;
 }
 
+int Line::unread_keys() const {
+    int count = 0;
+    ::ioctl(theirs_, FIONREAD, &count);
+    return count;
+}
+
+void Line::fill() const {
+    const int flags = ::fcntl(theirs_, F_GETFL);
+    ::fcntl(theirs_, F_SETFL, flags | O_NONBLOCK);
+    const std::string nothing(4096, '\0');
+    while (::write(theirs_, nothing.data(), nothing.size()) > 0) {
+    }
+    ::fcntl(theirs_, F_SETFL, flags);
+}
+
+void Line::stop_output() const {
+    EXPECT_EQ(::tcflow(theirs_, TCOOFF), 0);
+}
+
+void Line::resume_output() const {
+    EXPECT_EQ(::tcflow(theirs_, TCOON), 0);
+}
+
 bool Line::is_as_found() const {
     return settings() == found_settings_;
 }
@@ -182,6 +205,17 @@ void PseudoTerminal::resize(int rows) {
 
 void PseudoTerminal::signal(int number) const {
     ::kill(child_, number);
+}
+
+void PseudoTerminal::freeze() const {
+    signal(SIGSTOP);
+    int status = 0;
+    EXPECT_EQ(::waitpid(child_, &status, WUNTRACED), child_);
+    EXPECT_TRUE(WIFSTOPPED(status));
+}
+
+void PseudoTerminal::thaw() const {
+    signal(SIGCONT);
 }
 
 testing::AssertionResult PseudoTerminal::wait_for(const std::string& wanted) {
@@ -329,6 +363,42 @@ VTermScreenCell PseudoTerminal::cell(int row_number, int column) const {
     VTermScreenCell result{};
     vterm_screen_get_cell(screen_, {row_number - 1, column - 1}, &result);
     return result;
+}
+
+std::string PseudoTerminal::picture() const {
+    const auto colour = [](const VTermColor& shade) {
+        return VTERM_COLOR_IS_INDEXED(&shade)
+                   ? std::to_string(shade.indexed.idx)
+                   : std::to_string(shade.rgb.red) + ':' + std::to_string(shade.rgb.green) + ':' +
+                         std::to_string(shade.rgb.blue);
+    };
+    const auto style = [&](const VTermScreenCell& shown) {
+        return colour(shown.fg) + '/' + colour(shown.bg) + (shown.attrs.bold ? "b" : "") +
+               (shown.attrs.underline ? "u" : "") + (shown.attrs.reverse ? "r" : "") +
+               (shown.attrs.blink ? "k" : "");
+    };
+    int rows = 0;
+    vterm_get_size(emulator_, &rows, nullptr);
+    std::string picture;
+    for (int row_number = 1; row_number <= rows; ++row_number) {
+        // The row's text, then each style with the column from which it holds.
+        picture += row(row_number) + "\n   ";
+        std::string last_style;
+        for (int column = 1; column <= columns; ++column) {
+            if (const std::string now = style(cell(row_number, column)); now != last_style) {
+                picture += ' ' + std::to_string(column) + ':' + now;
+                last_style = now;
+            }
+        }
+        picture += '\n';
+    }
+    if (!cursor_visible_) {
+        return picture + "no cursor";
+    }
+    VTermPos cursor{};
+    vterm_state_get_cursorpos(vterm_obtain_state(emulator_), &cursor);
+    return picture + "cursor at " + std::to_string(cursor.row + 1) + ',' +
+           std::to_string(cursor.col + 1);
 }
 
 testing::AssertionResult PseudoTerminal::is_restored() const {

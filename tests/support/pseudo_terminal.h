@@ -34,6 +34,17 @@ public:
     /// How many bytes the program has sent that are not received yet.
     int unread() const;
 
+    /// How many bytes typed the program has not read yet.
+    int unread_keys() const;
+
+    /// Fills the line with bytes that show nothing, as a terminal that reads nothing leaves it
+    /// full: what the program sends then waits until the line is read.
+    void fill() const;
+
+    /// Holds what the program sends, as a terminal that has sent XOFF, until output resumes.
+    void stop_output() const;
+    void resume_output() const;
+
     /// Whether the line has the settings that it began with.
     bool is_as_found() const;
 
@@ -75,6 +86,11 @@ public:
     void resize(int rows);
     void signal(int number) const;
 
+    /// Stops the program, as a busy machine leaves one without time, once it has stopped; and
+    /// lets it go on.
+    void freeze() const;
+    void thaw() const;
+
     /// Takes in the program's output until the text is on the screen.
     testing::AssertionResult wait_for(const std::string& text);
     testing::AssertionResult wait_until(const std::function<bool()>& condition);
@@ -114,6 +130,9 @@ public:
     std::string row(int number) const;
     std::string text() const;
     VTermScreenCell cell(int row_number, int column) const;
+
+    /// Every cell with its attributes and colours, and the cursor: equal for one screen only.
+    std::string picture() const;
 
     /// On the main screen, wrapping at the edge, with the cursor showing and the line's settings as
     /// they were.
