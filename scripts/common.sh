@@ -18,7 +18,8 @@ need_packages() {
     done
     ((${#missing[@]})) || return 0
     ((EUID == 0)) || as_root=(sudo)
-    echo "Installing ${missing[*]}"
+    # apt-get is kept quiet, so say what it is doing before the wait.
+    echo "Installing with ${as_root[*]:+sudo }apt-get, which may take some minutes: ${missing[*]}"
     "${as_root[@]}" apt-get update -qq
     "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive \
         apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null

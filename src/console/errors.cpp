@@ -11,12 +11,25 @@ namespace faunarc {
 FatalError::FatalError(const std::string& message, std::string_view reason)
     : std::runtime_error(message), reason_(std::string(reason)) {}
 
+std::vector<std::string_view> FatalError::lines() const {
+    std::vector<std::string_view> lines;
+    std::string_view rest = what();
+    for (std::size_t end = rest.find('\n'); end != std::string_view::npos; end = rest.find('\n')) {
+        lines.push_back(rest.substr(0, end));
+        rest.remove_prefix(end + 1);
+    }
+    lines.push_back(rest);
+    return lines;
+}
+
 void FatalError::show() const {
     // A hidden cursor lies below the screen, where the start of the message would be lost.
     set_cursor(std::min(cursor_row(), screen_rows - 1), 1);
-    console_puts("\n");
-    clear_row(cursor_row());
-    console_puts(what());
+    for (const std::string_view line : lines()) {
+        console_puts("\n");
+        clear_row(cursor_row());
+        console_puts(line);
+    }
 }
 
 CannotOpen::CannotOpen(std::string_view name, std::string_view reason)
@@ -24,6 +37,9 @@ CannotOpen::CannotOpen(std::string_view name, std::string_view reason)
 
 FileError::FileError(std::string_view name, std::string_view reason)
     : FatalError(" File error on " + std::string(name), reason) {}
+
+FileError::FileError(const FileError& failure, std::string_view aftermath)
+    : FatalError(std::string(failure.what()).append("\n").append(aftermath), failure.reason()) {}
 
 void FileError::show() const {
     FatalError::show();
@@ -33,6 +49,10 @@ void FileError::show() const {
 BadLine::BadLine(std::string_view name, int line_number, std::string_view fault)
     : FatalError(std::string(name) + ", line " + std::to_string(line_number) + ": " +
                  std::string(fault)) {}
+
+FileTooLong::FileTooLong(std::string_view name, std::size_t most_bytes)
+    : LimitReached("Limit reached: " + std::string(name) + " can hold at most " +
+                   std::to_string(most_bytes) + " bytes.") {}
 
 OutOfMemory::OutOfMemory(const std::string& message, Position position)
     : FatalError(message), position_(position) {}

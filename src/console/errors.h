@@ -1,21 +1,26 @@
 #pragma once
 
+#include <cstddef>
 #include <exception>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/screen.h"
 
 namespace faunarc {
 
-/// Ends the program with status 2. The message is shown at the cursor and, once the terminal is
-/// restored, on standard error, where the reason follows it.
+/// Ends the program with status 2. The message, of one line or more, is shown at the cursor and,
+/// once the terminal is restored, on standard error, where the reason follows it.
 class FatalError : public std::runtime_error {
 public:
     explicit FatalError(const std::string& message, std::string_view reason = {});
 
     std::string_view reason() const { return reason_.what(); }
+
+    /// The message, line by line.
+    std::vector<std::string_view> lines() const;
 
     virtual void show() const;
     virtual int status() const { return 2; }
@@ -33,6 +38,9 @@ public:
 class FileError : public FatalError {
 public:
     FileError(std::string_view name, std::string_view reason);
+
+    /// The same failure, with a line on what it leaves that the user must know before going on.
+    FileError(const FileError& failure, std::string_view aftermath);
 
     void show() const override;
 };
@@ -53,6 +61,12 @@ public:
 class LimitReached : public FatalError {
 public:
     using FatalError::FatalError;
+};
+
+/// A file is longer than its format allows, so that it cannot be the file that its name says.
+class FileTooLong : public LimitReached {
+public:
+    FileTooLong(std::string_view name, std::size_t most_bytes);
 };
 
 /// Ends the program with status 1 and the message alone on the screen.

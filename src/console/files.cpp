@@ -53,6 +53,19 @@ void remove_file(const std::string& name) {
     }
 }
 
+void put_draft_in_place(const std::string& name) {
+    try {
+        if (const std::optional<std::filesystem::path> draft = left_draft(name)) {
+            std::string place = draft->string();
+            place.pop_back();  // The "$" that marks a draft.
+            machine().disk.rename(*draft, place);
+            machine().disk.sync_directory(draft->parent_path());
+        }
+    } catch (const std::system_error& error) {
+        throw FileError(name, error.code().message());
+    }
+}
+
 void discard_file(const std::string& name) noexcept {
     try {
         remove_file(name);

@@ -11,6 +11,7 @@ namespace faunarc {
 
 using platform::file_exists;
 using platform::file_size;
+using platform::has_name_part;
 using platform::is_absolute;
 using platform::same_file;
 using platform::same_place;
@@ -26,6 +27,12 @@ void copy_file(const std::string& source_name, const std::string& destination_na
 
 /// Deletes a file, if it is there, or ends the program.
 void remove_file(const std::string& name);
+
+using platform::left_draft;
+
+/// Puts the draft that a replacement left for the named file in that file's place, and returns
+/// once the new name is on the disk. Ends the program if that fails.
+void put_draft_in_place(const std::string& name);
 
 /// Deletes a file that nobody will read again, so that it does no harm if it has to stay.
 void discard_file(const std::string& name) noexcept;

@@ -23,7 +23,10 @@ Ending report(const FatalError& error) {
     } catch (const platform::Interrupted&) {
         // Cutting the pause short does not make the failure anything else.
     }
-    std::string complaint = platform::to_utf8(error.what()) + '\n';
+    std::string complaint;
+    for (const std::string_view line : error.lines()) {
+        complaint += platform::to_utf8(line) + '\n';
+    }
     if (!error.reason().empty()) {
         complaint += "  (" + platform::to_utf8(error.reason()) + ")\n";
     }

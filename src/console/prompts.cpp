@@ -3,6 +3,7 @@
 #include <cctype>
 
 #include "console/errors.h"
+#include "console/files.h"
 #include "console/keys.h"
 #include "console/line_editor.h"
 #include "console/text.h"
@@ -31,13 +32,18 @@ std::string ask_name(const Banner& banner, const NamePrompt& prompt) {
 
 std::string ask_name_again(const NamePrompt& prompt) {
     constexpr int longest_name = 30;
-    put_labels(prompt.labels);
-    TypedLine name =
-        read_field({prompt.field_row, 25}, prompt.field_width, longest_name, Style::field);
-    if (prompt.escape_leaves && name.ending == Key::escape) {
-        throw UserQuit();
+    const Position field{prompt.field_row, 25};
+    for (;;) {
+        put_labels(prompt.labels);
+        TypedLine name = read_field(field, prompt.field_width, longest_name, Style::field);
+        if (prompt.escape_leaves && name.ending == Key::escape) {
+            throw UserQuit();
+        }
+        if (prompt.role == FileRole::input || name.text.empty() || has_name_part(name.text)) {
+            return std::move(name.text);
+        }
+        refuse_filespec(field);
     }
-    return std::move(name.text);
 }
 
 std::string ask_name_or_quit(const Banner& banner, const NamePrompt& prompt) {

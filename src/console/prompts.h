@@ -8,6 +8,9 @@
 
 namespace faunarc {
 
+/// Whether the file that a name prompt asks for is one to read, or one that the program writes.
+enum class FileRole { input, output };
+
 /// A screen that asks for a file's name in a box under the banner.
 struct NamePrompt {
     std::span<const Label> labels;
@@ -16,6 +19,8 @@ struct NamePrompt {
     int field_width = 29;
     /// Whether Esc leaves the program, where RETURN alone gives no name.
     bool escape_leaves = false;
+    /// An output's name must have a part that names a file; any other is refused and asked again.
+    FileRole role = FileRole::input;
 };
 
 /// The lines under the question of most prompts.
@@ -29,7 +34,9 @@ constexpr Label extension_appended{10, 17, Style::normal,
 /// The name typed, in upper case; empty when the user gave none.
 std::string ask_name(const Banner& banner, const NamePrompt& prompt);
 
-/// Asks again in the box of ask_name, whatever else stays on the screen around it.
+/// Asks again in the box of ask_name, whatever else stays on the screen around it. For an output,
+/// a name without a file part is turned down with BAD FILESPEC over the field, until the user
+/// gives one that has it, or none.
 std::string ask_name_again(const NamePrompt& prompt);
 
 /// The same, but no name ends the program.

@@ -6,6 +6,7 @@
 
 #include "console/errors.h"
 #include "console/waiting.h"
+#include "platform/paths.h"
 
 namespace faunarc {
 namespace {
@@ -86,7 +87,7 @@ Bytes Stream::cached_bytes_at(Offset position) {
     return Bytes(block.bytes).subspan(std::min(position % block_size, std::ssize(block.bytes)));
 }
 
-void Stream::write(Bytes bytes) {
+void Stream::write_slowly(Bytes bytes) {
     const bool follows_on = position_ == unwritten_position_ + static_cast<Offset>(unwritten_size_);
     if (!follows_on || unwritten_size_ + bytes.size() > unwritten_.size()) {
         flush();
@@ -137,6 +138,11 @@ void Stream::close() {
 }
 
 Stream open_or_exit(const std::string& name, OpenMode mode) {
+    // Such a name is taken, so it is no missing file; and any open but a replacement, which takes
+    // the name whatever stands there, would make a file where the link points.
+    if (mode != OpenMode::replace && platform::is_broken_link(name)) {
+        throw CannotOpen(name, "it is a link that leads to no file");
+    }
     try {
         return Stream(platform::File(name, mode), name);
     } catch (const platform::FileInUse& error) {
@@ -148,14 +154,10 @@ Stream open_or_exit(const std::string& name, OpenMode mode) {
 }
 
 std::optional<Stream> try_open(const std::string& name, OpenMode mode) {
-    try {
-        return Stream(platform::File(name, mode), name);
-    } catch (const std::system_error& error) {
-        if (error.code() == std::errc::no_such_file_or_directory) {
-            return std::nullopt;
-        }
+    if (!platform::file_exists(name)) {
+        return std::nullopt;
     }
-    return open_or_exit(name, mode);  // Says why it cannot be opened.
+    return open_or_exit(name, mode);
 }
 
 void check_file_error(Stream& stream) {

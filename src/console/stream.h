@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -31,7 +32,19 @@ public:
     /// Fills the buffer; a file that ends first is damaged.
     void read_exactly(WritableBytes buffer);
 
-    void write(Bytes bytes);
+    /// A write that follows on from the last and fits beside it is only copied: listings make one
+    /// for each line.
+    void write(Bytes bytes) {
+        if (position_ == unwritten_position_ + static_cast<Offset>(unwritten_size_) &&
+            bytes.size() <= unwritten_.size() - unwritten_size_) {
+            std::ranges::copy(bytes,
+                              unwritten_.begin() + static_cast<std::ptrdiff_t>(unwritten_size_));
+            unwritten_size_ += bytes.size();
+            position_ += std::ssize(bytes);
+        } else {
+            write_slowly(bytes);
+        }
+    }
     void write(std::string_view text) { write(bytes_of(text)); }
 
     /// Forgets what was written since the last flush, as far as it has not reached the file.
@@ -50,6 +63,9 @@ public:
     /// takes its name then; one that is destroyed unclosed leaves the old file.
     void close();
 
+    /// Lets go of a replacement as it stands, under its temporary name, for another to finish.
+    void leave_draft() noexcept { file_.leave_draft(); }
+
 private:
     struct Block {
         Offset number = -1;
@@ -59,6 +75,7 @@ private:
     template <typename Operation>
     auto checked(Operation operation);
     Bytes cached_bytes_at(Offset position);
+    void write_slowly(Bytes bytes);
     void write_through(Offset position, Bytes bytes);
 
     platform::File file_;
@@ -74,8 +91,9 @@ private:
 /// Opens a file, or ends the program with "Cannot open" and its name.
 Stream open_or_exit(const std::string& name, OpenMode mode);
 
-/// Opens a file that the program can do without: nothing when it is not there. One that is there
-/// but cannot be opened ends the program.
+/// Opens a file that the program can do without: nothing when the name is not there at all. One
+/// that is there in any form but cannot be opened, a link that leads nowhere included, ends the
+/// program.
 std::optional<Stream> try_open(const std::string& name, OpenMode mode);
 
 /// Ends the program with " File error on " unless all that was written has reached the file.

@@ -27,19 +27,22 @@ std::string read_text(Stream& stream, std::size_t most) {
 
 void write_text(std::string_view text, Stream& stream) {
     for (auto end = text.find('\n'); end != std::string_view::npos; end = text.find('\n')) {
-        stream.write(text.substr(0, end));
+        if (end != 0) {
+            stream.write(text.substr(0, end));
+        }
         stream.write("\r\n");
         text.remove_prefix(end + 1);
     }
-    stream.write(text);
+    if (!text.empty()) {
+        stream.write(text);
+    }
 }
 
 TextFile::TextFile(std::string name, std::size_t most_bytes) : name_(std::move(name)) {
     Stream stream = open_or_exit(name_, OpenMode::read);
     text_ = read_text(stream, most_bytes);
     if (text_.size() > most_bytes) {
-        throw LimitReached("Limit reached: " + name_ + " can hold at most " +
-                           std::to_string(most_bytes) + " bytes.");
+        throw FileTooLong(name_, most_bytes);
     }
 }
 

@@ -165,7 +165,7 @@ void close_after_failure(const Workbench& bench, FileSet& set) {
 
 void file_data(Workbench& bench) {
     reset_disk();
-    FileSet set = open_file_set(bench.paths, bench.set, Access::update);
+    FileSet set = open_file_set(bench.paths, bench.set, Access::update, NewSet::allowed);
     set.watch_other_data_files(other_data_files(bench.paths, bench.set));
     set.check_references();
     // New files get their headers now: on a disk that has filled up there is no room for them.

@@ -33,7 +33,8 @@ constexpr Label listing_name_labels[] = {
 };
 
 Printout open_output_file(const PathTable& paths) {
-    const std::string name = ask_name_or_quit(banner, {listing_name_labels});
+    const std::string name =
+        ask_name_or_quit(banner, {.labels = listing_name_labels, .role = FileRole::output});
     return Printout::to_file(paths.file(Directory::output, name + ".PRN"));
 }
 
@@ -50,10 +51,13 @@ Printout choose_output_device(const PathTable& paths) {
     }
 }
 
-void print(void (*listing)(const Workbench&, Printout&), const Workbench& bench) {
+// A listing that is turned down before its first line leaves the file that it was to replace as it
+// was: only a listing that was made closes its output, which then takes that file's place.
+void print(bool (*listing)(const Workbench&, Printout&), const Workbench& bench) {
     Printout out = choose_output_device(bench.paths);
-    listing(bench, out);
-    out.close();
+    if (listing(bench, out)) {
+        out.close();
+    }
 }
 
 Key ask_function() {

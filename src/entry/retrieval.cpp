@@ -34,13 +34,12 @@ void list_in_file_order(const Workbench& bench, FileSet& set, Printout& out) {
     set_cursor(2, 1);
     out_puts(listing_title(bench.set) + "\n\n\n", out);
 
-    std::optional<std::string_view> previous_context;
+    EntryPrinter printer(bench, out);
     for (EntryReader reader(set.data); !reader.at_end() && !pause_or_escape();) {
         const EntryNumber number = reader.next_number();
         if (const std::optional<DecodedEntry> decoded = set.decode(number, reader.read())) {
-            print_entry(bench, *decoded, previous_context, out);
+            printer.print(*decoded);
             list_auxiliary_data(bench, set, decoded->entry, out);
-            previous_context = decoded->context;
         }
     }
 }
@@ -72,7 +71,7 @@ void end_listing(Printout& out) {
 
 }  // namespace
 
-void retrieve_raw_data(const Workbench& bench, Printout& out) {
+bool retrieve_raw_data(const Workbench& bench, Printout& out) {
     reset_disk();
     clear_from_row(5);
     FileSet set = open_for_listing(bench);
@@ -83,19 +82,21 @@ void retrieve_raw_data(const Workbench& bench, Printout& out) {
     put_text_at(1, 52, "Context file: " + bench.set.alternative_context);
     list_in_file_order(bench, set, out);
     end_listing(out);
+    return true;
 }
 
-void retrieve_indexed_file(const Workbench& bench, Printout& out) {
+bool retrieve_indexed_file(const Workbench& bench, Printout& out) {
     clear_from_row(5);
     FileSet set = open_for_listing(bench);
     const std::optional<ChosenIndex> index = choose_index(bench.paths, set);
     if (!index) {
-        return;
+        return false;
     }
     show_file_names(bench.set);
     put_text_at(2, 40, " Index file: " + index->name);
     list_in_index_order(bench, set, *index, out);
     end_listing(out);
+    return true;
 }
 
 }  // namespace faunarc::entry

@@ -5,10 +5,12 @@
 
 namespace faunarc::entry {
 
-/// Lists the live entries, each with its auxiliary data, in the order of the data file.
-void retrieve_raw_data(const Workbench& bench, Printout& out);
+/// Lists the live entries, each with its auxiliary data, in the order of the data file. Always
+/// tells that it made the listing.
+bool retrieve_raw_data(const Workbench& bench, Printout& out);
 
-/// Asks for an index, and lists them in its order under headings for its first three keys.
-void retrieve_indexed_file(const Workbench& bench, Printout& out);
+/// Asks for an index, and lists them in its order under headings for its first three keys. Tells
+/// whether it did: an index that is turned down leaves the printout untouched.
+bool retrieve_indexed_file(const Workbench& bench, Printout& out);
 
 }  // namespace faunarc::entry

@@ -148,24 +148,26 @@ void print_totals(Stream& work, const Workbench& bench, const ContextFile& conte
     out.flush();
 }
 
+// The work file is gone before the wait for Esc, and whatever ends the job on the way.
+void total_in_work_file(const Workbench& bench, FileSet& set, const Index& index, Printout& out) {
+    WorkFile work(bench.paths.file(Directory::work, "TMP~~~~~.F~~"));
+    compute_totals(set, index, bench.options.levels_to_total(), work.stream());
+    show_file_names(bench.set);
+    print_totals(work.stream(), bench, set.contexts, out);
+}
+
 }  // namespace
 
-void total_indexed_file(const Workbench& bench, Printout& out) {
-    const std::string work_name = bench.paths.file(Directory::work, "TMP~~~~~.F~~");
-    Stream work = open_or_exit(work_name, OpenMode::create);
+bool total_indexed_file(const Workbench& bench, Printout& out) {
     FileSet set = open_for_listing(bench);
     const std::optional<ChosenIndex> index =
         choose_index(bench.paths, set, bench.options.levels_to_total());
     if (!index) {
-        discard_file(work_name);
-        return;
+        return false;
     }
-    compute_totals(set, *index, bench.options.levels_to_total(), work);
-    show_file_names(bench.set);
-    print_totals(work, bench, set.contexts, out);
-    work.close();
-    discard_file(work_name);
+    total_in_work_file(bench, set, *index, out);
     wait_for_escape();
+    return true;
 }
 
 }  // namespace faunarc::entry

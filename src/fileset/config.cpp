@@ -1,8 +1,11 @@
 #include "fileset/config.h"
 
 #include <algorithm>
+#include <optional>
+#include <tuple>
 #include <vector>
 
+#include "console/errors.h"
 #include "console/files.h"
 
 namespace faunarc {
@@ -12,21 +15,35 @@ constexpr std::string_view default_path = "                  A:";
 constexpr std::size_t path_size = default_path.size();
 constexpr int path_count = 7;
 constexpr std::size_t options_offset = path_count * path_size + 1;
+constexpr std::size_t word_size = 2;
+constexpr std::size_t config_size =
+    options_offset + word_size * std::tuple_size_v<decltype(Options::words)>;
+
+/// The file's bytes, nothing when there is no such file. A file longer than the format is no
+/// configuration file, and is refused before anything of it is read or written back.
+std::optional<std::vector<std::byte>> read_config_file(std::string_view file_name) {
+    std::optional<Stream> stream = try_open(std::string(file_name), OpenMode::read);
+    if (!stream) {
+        return std::nullopt;
+    }
+    if (stream->size() > static_cast<Offset>(config_size)) {
+        throw FileTooLong(file_name, config_size);
+    }
+    std::vector<std::byte> bytes(config_size);
+    bytes.resize(stream->read(bytes));
+    return bytes;
+}
 
 /// All that comes before the option words: the file's own bytes as far as it reaches, and the
 /// defaults from there on.
-std::string default_paths() {
+std::string paths_in(Bytes file) {
     std::string bytes;
     for (int slot = 0; slot < path_count; ++slot) {
         bytes += default_path;
     }
     bytes.resize(options_offset, '\0');
-    return bytes;
-}
-
-std::string read_paths(Stream& stream) {
-    std::string bytes = default_paths();
-    stream.read(std::as_writable_bytes(std::span(bytes)));
+    copy_bytes(std::as_writable_bytes(std::span(bytes)),
+               file.first(std::min(file.size(), bytes.size())));
     return bytes;
 }
 
@@ -47,19 +64,21 @@ int Options::levels_to_total() const {
 
 Configuration read_config() {
     Configuration configuration;
-    std::optional<Stream> stream = try_open(std::string(config_file_name), OpenMode::read);
-    if (!stream) {
+    const std::optional<std::vector<std::byte>> file = read_config_file(config_file_name);
+    if (!file) {
         return configuration;
     }
-    const std::string paths = read_paths(*stream);
+    const std::string paths = paths_in(*file);
     for (int slot = 0; slot < path_count; ++slot) {
         const std::string path = paths.substr(slot * path_size, path_size);
         configuration.paths[static_cast<Directory>(slot)] = path.substr(0, path.find('\0'));
     }
+    std::size_t offset = options_offset;
     for (std::int16_t& word : configuration.options.words) {
-        std::array<std::byte, 2> bytes{};
-        const bool whole = stream->read(bytes) == bytes.size();
-        word = whole ? static_cast<std::int16_t>(load_number<2>(bytes)) : std::int16_t{-1};
+        const bool whole = offset + word_size <= file->size();
+        word = whole ? static_cast<std::int16_t>(load_number<word_size>(*file, offset))
+                     : std::int16_t{-1};
+        offset += word_size;
     }
     return configuration;
 }
@@ -68,24 +87,13 @@ PathTable read_path_config() {
     return read_config().paths;
 }
 
-// A new or short file gets the paths that it already reads as, and no hole in their place; what
-// follows the option words is kept.
+// A new or short file gets the paths that it already reads as, and no hole in their place.
 void save_options(const Options& options, std::string_view file_name) {
-    std::vector<std::byte> old_bytes;
-    if (std::optional<Stream> old = try_open(std::string(file_name), OpenMode::read)) {
-        old_bytes.resize(static_cast<std::size_t>(old->size()));
-        old->read(old_bytes);
-    }
-    std::string paths = default_paths();
-    copy_bytes(std::as_writable_bytes(std::span(paths)),
-               Bytes(old_bytes).first(std::min(old_bytes.size(), paths.size())));
     std::vector<std::byte> bytes;
-    append_bytes(bytes, bytes_of(paths));
+    append_bytes(
+        bytes, bytes_of(paths_in(read_config_file(file_name).value_or(std::vector<std::byte>()))));
     for (const std::int16_t word : options.words) {
-        append_number<2>(bytes, word);
-    }
-    if (old_bytes.size() > bytes.size()) {
-        append_bytes(bytes, Bytes(old_bytes).subspan(bytes.size()));
+        append_number<word_size>(bytes, word);
     }
     Stream stream = open_or_exit(std::string(file_name), OpenMode::replace);
     stream.write(bytes);

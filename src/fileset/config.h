@@ -62,12 +62,13 @@ struct Configuration {
 
 constexpr std::string_view config_file_name = "CONFIG.CF~";
 
-/// What CONFIG.CF~ in the current directory says, over the defaults.
+/// What CONFIG.CF~ in the current directory says, over the defaults. A file longer than the format
+/// is no configuration file, and ends the program (FileTooLong).
 Configuration read_config();
 PathTable read_path_config();
 
 /// Writes the option words into a file in the current directory, leaving its paths as they are.
-/// Throws FatalError.
+/// Throws FatalError, also for a file longer than the format, which is then left as it is.
 void save_options(const Options& options, std::string_view file_name);
 
 }  // namespace faunarc

@@ -4,10 +4,16 @@
 #include <span>
 #include <utility>
 
-#include "console/errors.h"
+#include "console/files.h"
+#include "fileset/set_replacement.h"
 
 namespace faunarc {
 namespace {
+
+constexpr std::string_view may_hold_this_run =
+    "The set may hold this run: look at it before running again.";
+constexpr std::string_view holds_this_run = "The set holds this run all the same.";
+constexpr std::string_view new_set_in_place = "The new set is in place all the same.";
 
 bool holds_an_element(const AuxiliaryData& items) {
     return (items.comment && !items.comment->empty()) || !items.measurements.empty() ||
@@ -15,8 +21,8 @@ bool holds_an_element(const AuxiliaryData& items) {
 }
 
 // Checked before the data file is opened, since opening it to update would make it.
-const std::string& whole_set_data(const SetNames& names) {
-    require_companions(names);
+const std::string& whole_set_data(const SetNames& names, NewSet new_set = NewSet::refused) {
+    require_whole_set(names, new_set);
     return names.data;
 }
 
@@ -69,15 +75,17 @@ FileSet::FileSet(DataFile open_data, ContextFile open_contexts, const SetNames& 
       dental_aging(names.dental_aging, access) {}
 
 FileSet::FileSet(const SetNames& names, Replacing /*tag*/)
-    : data(SetFile::replacing(names.data)),
+    : data(SetFile::replacing(whole_set_data(names, NewSet::allowed))),
       contexts(SetFile::replacing(names.contexts)),
       auxiliary(SetFile::replacing(names.auxiliary)),
       comments(SetFile::replacing(names.comments)),
       measurements(SetFile::replacing(names.measurements)),
       butchery(SetFile::replacing(names.butchery)),
       dental_aging(SetFile::replacing(names.dental_aging)),
-      replacing_(true) {}
+      replacing_(names) {}
 
+// The check of the set, first, finishes a replacement that another run committed: the drafts of
+// this run would take the place of those that it needs.
 FileSet FileSet::create(const SetNames& names) {
     return {names, Replacing{}};
 }
@@ -230,39 +238,99 @@ void FileSet::flush() {
 }
 
 void FileSet::update_headers() {
-    std::ranges::for_each(in_commit_order(), &SetFile::sync);
-    std::ranges::for_each(in_commit_order(), &SetFile::update_header);
+    const std::array<SetFile*, 7> files = in_commit_order();
+    std::array<Offset, 7> committed{};
+    std::ranges::transform(files, committed.begin(), &SetFile::committed_end);
+    std::ranges::for_each(files, &SetFile::sync);
+    std::size_t moving = 0;
+    try {
+        for (; moving < files.size(); ++moving) {
+            files[moving]->update_header();
+        }
+    } catch (const FileError& failure) {
+        take_back_headers(std::span(files).first(moving + 1), committed, failure);
+        throw;
+    }
+}
+
+// Last moved, first back: the data file's header above all, since the entries count by it. When
+// even that fails, nobody can tell whether the disk holds the old header or the new one, and the
+// others must stay where they are, lest the new one refer past them.
+void FileSet::take_back_headers(std::span<SetFile* const> files, std::span<const Offset> committed,
+                                const FileError& failure) {
+    for (std::size_t place = files.size(); place-- > 0;) {
+        if (files[place]->end() == committed[place]) {
+            continue;  // Nothing was appended, so the header did not move.
+        }
+        try {
+            files[place]->take_back(committed[place]);
+        } catch (const FileError&) {
+            if (files[place] == &data.file()) {
+                throw FileError(failure, may_hold_this_run);
+            }
+        }
+    }
 }
 
 void FileSet::close_with_headers() {
-    if (std::exchange(replacing_, false)) {
-        take_names();
+    if (const std::optional<SetNames> names = std::exchange(replacing_, std::nullopt)) {
+        take_names(*names);
     } else {
         update_headers();
     }
-    close();
+    try {
+        close();
+    } catch (const FileError& failure) {
+        throw FileError(failure, holds_this_run);
+    }
 }
 
-// Every file is whole on the disk first. The data file, still "****", takes its name first: from
-// then on every program refuses the set as unfinished, until its header comes after the other six
-// have their names. So a power cut leaves the old set, that unfinished one, or the new set.
-void FileSet::take_names() {
+// Every file is whole on the disk first. The data file, still "****", takes its name first, and
+// that commits the new set: from then on it can always be finished from the drafts that are left,
+// and whoever comes next does so, until the data file's header comes after the other six have
+// their names. So a power cut leaves the old set, the new one, or one that the next program
+// finishes.
+void FileSet::take_names(const SetNames& names) {
     const std::array<SetFile*, 7> files = in_commit_order();
     const std::span companions = std::span(files).first(6);
     std::ranges::for_each(companions, &SetFile::update_header);
     data.file().sync();
-    data.file().take_name();
-    std::ranges::for_each(companions, &SetFile::take_name);
-    data.file().update_header();
+    try {
+        data.file().take_name();
+        std::ranges::for_each(companions, &SetFile::take_name);
+        data.file().update_header();
+    } catch (const FileError& failure) {
+        if (left_draft(names.data)) {
+            throw;  // Not committed: the drafts go as the files close, and the old set stands.
+        }
+        finish_after(names, failure);
+    }
+}
+
+void FileSet::finish_after(const SetNames& names, const FileError& failure) {
+    for (SetFile* file : in_commit_order()) {
+        file->leave_draft();
+        try {
+            file->close();
+        } catch (const FileError&) {
+            // Given up all the same; what matters is what the drafts hold, and they are synced.
+        }
+    }
+    try {
+        finish_replacement(names);
+    } catch (const FatalError&) {
+        throw FileError(failure, replacement_left_to_finish);
+    }
+    throw FileError(failure, new_set_in_place);
 }
 
 void FileSet::close() {
     std::ranges::for_each(in_commit_order(), &SetFile::close);
 }
 
-FileSet open_file_set(const PathTable& paths, const SetChoice& set, Access access) {
+FileSet open_file_set(const PathTable& paths, const SetChoice& set, Access access, NewSet new_set) {
     put_label({5, 16, Style::key, loading_data_file});
-    const SetNames names = set_names(paths, set);
+    const SetNames names = set_names(paths, set, new_set);
     ContextFile contexts(names.contexts, access);
     return FileSet(DataFile(names.data, access), std::move(contexts), names, access);
 }

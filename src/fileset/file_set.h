@@ -4,10 +4,12 @@
 #include <exception>
 #include <map>
 #include <optional>
+#include <span>
 #include <string_view>
 #include <utility>
 #include <vector>
 
+#include "console/errors.h"
 #include "console/labels.h"
 #include "fileset/context.h"
 #include "fileset/data_file.h"
@@ -41,7 +43,9 @@ public:
     FileSet(DataFile open_data, ContextFile open_contexts, const SetNames& names, Access access);
 
     /// A new, empty set that replaces any of these names when it is closed with its headers.
-    /// Until then the old files stay as they were, locked against others.
+    /// Until then the old files stay as they were, locked against others. A replacement of them
+    /// that another run committed is finished first; of a set that is not whole it replaces
+    /// nothing: the program ends first.
     static FileSet create(const SetNames& names);
 
     /// The entry with its context, or nothing when it is deleted.
@@ -77,8 +81,12 @@ public:
     /// Hands what was appended to the host, where a full disk shows.
     void flush();
 
-    /// Commits all that was appended.
+    /// Commits all that was appended. When that fails, the headers go back to what they were, so
+    /// that the set holds what it held before, or the failure says that it may hold the run.
     void update_headers();
+
+    /// Commits, or puts a new set in the place of the old one, and closes. A failure after the
+    /// commit says that the set holds the run.
     void close_with_headers();
 
     /// Closes without committing.
@@ -99,7 +107,15 @@ private:
     FileSet(const SetNames& names, Replacing tag);
 
     /// Gives a new set its names, in the order that never leaves a mix that reads as a set.
-    void take_names();
+    void take_names(const SetNames& names);
+
+    /// Lets go of the files of a set whose replacement has been committed, and leaves it to be
+    /// finished from what is on the disk, by this run if it can.
+    [[noreturn]] void finish_after(const SetNames& names, const FileError& failure);
+
+    /// Takes back the headers of the files that a failed commit may have moved.
+    void take_back_headers(std::span<SetFile* const> files, std::span<const Offset> committed,
+                           const FileError& failure);
 
     /// The data file comes last: once its header moves, its entries may refer to the others.
     std::array<SetFile*, 7> in_commit_order();
@@ -114,11 +130,12 @@ private:
 
     RecordNumber context_filed_last_ = 0;
     std::vector<std::pair<char, DataFile>> other_data_;  // By their designators.
-    bool replacing_ = false;
+    std::optional<SetNames> replacing_;                  // The names that a new set is to take.
 };
 
 /// Opens the chosen set with its own contexts, saying so under the banner.
-FileSet open_file_set(const PathTable& paths, const SetChoice& set, Access access);
+FileSet open_file_set(const PathTable& paths, const SetChoice& set, Access access,
+                      NewSet new_set = NewSet::refused);
 
 /// Reads the contexts from the alternative file from now on, if one was chosen.
 void open_alternative_context(ContextFile& contexts, const PathTable& paths, const SetChoice& set,

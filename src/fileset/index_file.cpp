@@ -178,7 +178,8 @@ Stream open_temporary_index(const PathTable& paths, Directory directory, OpenMod
 }
 
 NamedIndex open_index_file(const Banner& banner, const PathTable& paths, OpenMode mode) {
-    const std::string name = ask_name_or_quit(banner, {index_name_labels});
+    const FileRole role = mode == OpenMode::read ? FileRole::input : FileRole::output;
+    const std::string name = ask_name_or_quit(banner, {.labels = index_name_labels, .role = role});
     return {name, open_or_exit(paths.file(Directory::index, name + ".IX~"), mode)};
 }
 

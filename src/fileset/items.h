@@ -45,22 +45,32 @@ bool has_measurements(const FaunalEntry& entry, AuxiliaryFile& auxiliary);
 bool has_butchery(const FaunalEntry& entry, AuxiliaryFile& auxiliary);
 bool has_dental_aging(const FaunalEntry& entry, AuxiliaryFile& auxiliary);
 
-/// A kind of item by which entries are picked out, and the file that holds it.
-struct ItemKind {
-    bool (*is_carried)(const FaunalEntry&, AuxiliaryFile&);
-    std::string SetNames::*file_name;
-};
-
-constexpr ItemKind measurement_items{has_measurements, &SetNames::measurements};
-constexpr ItemKind butchery_items{has_butchery, &SetNames::butchery};
-constexpr ItemKind dental_aging_items{has_dental_aging, &SetNames::dental_aging};
-
 /// Each reads an item from the file of its kind; no reference gives nothing. An item that is not
 /// wholly inside the file, or has more elements than its kind may, is damage.
 std::optional<std::string> read_comment(SetFile& file, ItemReference reference);
 std::vector<Measurement> read_measurements(SetFile& file, ItemReference reference);
 std::vector<ButcherySet> read_butchery(SetFile& file, ItemReference reference);
 std::vector<DentalAging> read_dental_aging(SetFile& file, ItemReference reference);
+
+/// A kind of item by which entries are picked out, and the file that holds it.
+struct ItemKind {
+    bool (*is_carried)(const FaunalEntry&, AuxiliaryFile&);
+    std::string SetNames::*file_name;
+    /// Reads a record's item of this kind as a table of the kind does, so that damage shows.
+    void (*read)(SetFile& file, const AuxiliaryRecord& record);
+};
+
+constexpr ItemKind measurement_items{has_measurements, &SetNames::measurements,
+                                     [](SetFile& file, const AuxiliaryRecord& record) {
+                                         read_measurements(file, record.measurements);
+                                     }};
+constexpr ItemKind butchery_items{
+    has_butchery, &SetNames::butchery,
+    [](SetFile& file, const AuxiliaryRecord& record) { read_butchery(file, record.butchery); }};
+constexpr ItemKind dental_aging_items{has_dental_aging, &SetNames::dental_aging,
+                                      [](SetFile& file, const AuxiliaryRecord& record) {
+                                          read_dental_aging(file, record.dental_aging);
+                                      }};
 
 /// Each appends an item, if there is one, and gives its reference, or throws LimitReached.
 ItemReference append_comment(SetFile& file, const std::optional<std::string>& comment);

@@ -15,9 +15,12 @@ using Header = std::array<std::byte, SetFile::header_size>;
 
 constexpr Offset largest_end = std::numeric_limits<std::int32_t>::max();
 
-// The header of a file that is being written. Nothing may read past it, salvage included: the
-// bytes behind it may belong to a set that is half put in place.
-constexpr std::string_view unfinished = "****";
+void write_header(SetFile& file, Offset end) {
+    Header header{};
+    store_number<SetFile::header_size>(header, 0, end);
+    file.overwrite(0, header);
+    file.sync();
+}
 
 }  // namespace
 
@@ -115,12 +118,16 @@ void SetFile::sync() {
 void SetFile::update_header() {
     sync();
     if (end_ != committed_end_) {
-        Header header{};
-        store_number<header_size>(header, 0, end_);
-        overwrite(0, header);
-        sync();
+        write_header(*this, end_);
         committed_end_ = end_;
     }
+}
+
+// The header is written whatever it holds now: the failed commit may have written it, or not.
+void SetFile::take_back(Offset committed_end) {
+    cut_back(std::max(committed_end, header_size));
+    write_header(*this, committed_end);
+    committed_end_ = committed_end;
 }
 
 void SetFile::close_with_header() {

@@ -19,6 +19,10 @@ class SetFile {
 public:
     static constexpr Offset header_size = 4;
 
+    /// The header of a new file until it is complete. Nothing may read past it, salvage included:
+    /// the bytes behind it may belong to a set that is half put in place.
+    static constexpr std::string_view unfinished = "****";
+
     /// Opens a file of records of the size, and ends the program if its header is damaged.
     SetFile(std::string name, Access access, Offset record_size = 1);
 
@@ -32,11 +36,17 @@ public:
     /// Does that for a file that could only be salvaged.
     void report_if_cut_short() const;
 
+    /// Whether the file is shorter than its header says, so that only part of it can be read.
+    bool cut_short() const { return cut_short_; }
+
     /// Has failed writes reported under this label instead of the file's name.
     void set_label(std::string label) { stream().set_label(std::move(label)); }
 
     /// The logical end, counting what has been appended.
     Offset end() const { return end_; }
+
+    /// The logical end that the header holds; 0 while the file has no valid header.
+    Offset committed_end() const { return committed_end_; }
 
     /// Fills the buffer from the offset on; bytes outside the valid part are damage.
     void read(Offset offset, WritableBytes buffer);
@@ -60,11 +70,18 @@ public:
 
     void close_with_header();
 
+    /// Goes back to an end that was committed before, header and all, on the disk: for a commit
+    /// of several files that failed part of the way.
+    void take_back(Offset committed_end);
+
     /// Puts a replacement in the place of the old file, with what it holds so far.
     void take_name() { stream().take_name(); }
 
     /// Closes without committing; a replacement still takes its name.
     void close();
+
+    /// Lets go of a replacement as it stands, under its temporary name, for another to finish.
+    void leave_draft() noexcept { stream().leave_draft(); }
 
 private:
     SetFile(Stream stream, Offset end);

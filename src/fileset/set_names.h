@@ -29,29 +29,43 @@ struct SetNames {
     std::string butchery;
     std::string dental_aging;
 
+    /// The data file first.
     std::array<std::string, 7> all() const;
+
+    /// The set's primary data file, beside the companions, whichever data file this set opens.
+    std::string primary_data() const;
 
     /// Whether the name leads to one of these files, by whatever path.
     bool includes(std::string_view name) const;
 };
 
-/// Ends the program, before any file of the set is opened, when its data file is there but a
-/// companion is not: opening would make that one empty, and the entries would lose their data.
-void require_companions(const SetNames& names);
+/// What opening does with a set none of whose files is there yet.
+enum class NewSet {
+    refused,  ///< "Cannot open" and the data file's name.
+    allowed,  ///< It is made: by data entry, or as the new output of compact or combine.
+};
 
-/// Whether a typed name has a part after its folders: without one the files would be hidden ones,
-/// such as ".F~~", which no list shows.
-bool has_name_part(std::string_view name);
+/// Ends the program, before any file of the set is opened, unless all seven files are there, or
+/// none is and a new set is allowed. Opening the others would make them empty, and the entries
+/// would lose their data; and a lone file may be another set's alternative context file. A
+/// replacement of the set that a run committed but did not complete is finished first, since until
+/// then a new set has its companions only under the names of drafts.
+void require_whole_set(const SetNames& names, NewSet new_set = NewSet::refused);
 
 /// The files of a set whose name was typed with its drive and path.
 SetNames set_names(const std::string& typed_name, std::string_view designator = "~");
 
 /// The set's own files in the directories of the path table. A subfile has only a data file of
-/// its own, in the subfile directory. A set that lacks a companion ends the program.
-SetNames set_names(const PathTable& paths, const SetChoice& set);
+/// its own, in the subfile directory. A set that is not whole ends the program; where a new set is
+/// allowed, so is a new subfile of a whole set.
+SetNames set_names(const PathTable& paths, const SetChoice& set, NewSet new_set = NewSet::refused);
 
 /// The same for the readers of the tabulation chain, which find subfile "$" in the work directory.
 SetNames tabulation_names(const PathTable& paths, const SetChoice& set);
+
+/// The name of one of the set's data files, which need not be there: a subfile that is to be made.
+std::string data_file_name(const PathTable& paths, const SetChoice& set);
+std::string tabulation_data_file_name(const PathTable& paths, const SetChoice& set);
 
 /// The set's data files that exist besides the chosen one: the primary file and the subfiles,
 /// the tabulation subfile too. All of them refer to the same companions.

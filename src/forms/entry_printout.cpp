@@ -77,19 +77,28 @@ void print_context(std::string_view context, Printout& out) {
     print_in(Style::red, context, out);
 }
 
+namespace {
+
+// Blanks before each field, and the comma after a field that has a text.
+void append_field_text(std::string& line, Field field, std::string_view text, bool descriptions) {
+    if (field == Field::part && descriptions) {
+        line += "\n     ";
+    }
+    line.append(field < Field::part ? 3 : 1, ' ');
+    if (!text.empty()) {
+        line += text;
+        line += ',';
+    }
+}
+
+}  // namespace
+
 std::string field_texts(const Codes& codes, const CodeTables& tables, bool descriptions) {
     std::string line;
     line.reserve(screen_columns);
     for (const Field field : all_fields) {
-        if (field == Field::part && descriptions) {
-            line += "\n     ";
-        }
-        line.append(field < Field::part ? 3 : 1, ' ');
-        if (const std::string text = text_of(tables[field], codes[field], descriptions);
-            !text.empty()) {
-            line += text;
-            line += ',';
-        }
+        append_field_text(line, field, text_of(tables[field], codes[field], descriptions),
+                          descriptions);
     }
     line += '\n';
     return line;
@@ -97,18 +106,46 @@ std::string field_texts(const Codes& codes, const CodeTables& tables, bool descr
 
 void print_entry(const Workbench& bench, const DecodedEntry& decoded,
                  std::optional<std::string_view> previous_context, Printout& out) {
-    if (decoded.context != previous_context) {
-        print_context(decoded.context, out);
+    EntryPrinter(bench, out, previous_context).print(decoded);
+}
+
+EntryPrinter::EntryPrinter(const Workbench& bench, Printout& out,
+                           std::optional<std::string_view> previous_context)
+    : bench_(bench),
+      out_(out),
+      previous_context_(previous_context),
+      descriptions_(bench.options.is_on(Option::print_descriptions)) {}
+
+// The entry's line is written whole: each write costs as much as a short line.
+void EntryPrinter::print(const DecodedEntry& decoded) {
+    if (decoded.context != previous_context_) {
+        print_context(decoded.context, out_);
+        previous_context_ = decoded.context;
     }
-    if (bench.options.is_on(Option::print_record_number)) {
-        out_puts("\n#" + format_unsigned(decoded.number + 1) + "> ", out);
+    if (bench_.options.is_on(Option::print_record_number)) {
+        text_ = "\n#" + format_unsigned(decoded.number + 1) + "> ";
     } else {
-        out_puts("\n  ", out);
+        text_ = "\n  ";
     }
-    out_puts(format_int(decoded.entry.multiplier), out);
-    out_puts(field_texts(decoded.entry.codes, bench.codes,
-                         bench.options.is_on(Option::print_descriptions)),
-             out);
+    text_ += format_int(decoded.entry.multiplier);
+    for (const Field field : all_fields) {
+        text_ += field_text(field, decoded.entry.codes[field]);
+    }
+    text_ += '\n';
+    out_puts(text_, out_);
+}
+
+const std::string& EntryPrinter::field_text(Field field, CodeNumber code) {
+    std::vector<std::string>& known = field_texts_[field];
+    if (code >= known.size()) {
+        known.resize(std::max<std::size_t>(code + 1, bench_.codes[field].size()));
+    }
+    std::string& text = known[code];
+    if (text.empty()) {
+        append_field_text(text, field, text_of(bench_.codes[field], code, descriptions_),
+                          descriptions_);
+    }
+    return text;
 }
 
 void print_auxiliary_data(const Workbench& bench, const AuxiliaryData& items, CodeNumber anatomy,

@@ -21,19 +21,35 @@ void Disk::make_empty(const File& file) {
     checked(::ftruncate(file.descriptor(), 0));
 }
 
-void Disk::sync(const File& file) {
-    while (::fsync(file.descriptor()) != 0) {
+namespace {
+
+void sync_descriptor(int descriptor) {
+    while (::fsync(descriptor) != 0) {
         if (errno != EINTR) {
             throw_system_error();
         }
     }
 }
 
+}  // namespace
+
+void Disk::sync(const File& file) {
+    sync_descriptor(file.descriptor());
+}
+
+void Disk::start_write_back(const File& file, Offset offset, Offset length) {
+    ::sync_file_range(file.descriptor(), offset, length, SYNC_FILE_RANGE_WRITE);
+}
+
 void Disk::sync_directory(const std::filesystem::path& directory) {
-    if (const int descriptor = ::open(directory.c_str(), O_RDONLY | O_CLOEXEC); descriptor >= 0) {
-        ::fsync(descriptor);
+    const int descriptor = checked(::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    try {
+        sync_descriptor(descriptor);
+    } catch (...) {
         ::close(descriptor);
+        throw;
     }
+    ::close(descriptor);
 }
 
 void Disk::close(int descriptor) {

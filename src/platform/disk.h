@@ -28,8 +28,11 @@ public:
     virtual void make_empty(const File& file);
     virtual void sync(const File& file);
 
-    /// Returns once the folder's names, of new and renamed files, are on the disk. A folder that
-    /// cannot be opened or synced keeps only what its files' own syncs give.
+    /// Has the system begin to write these bytes to the disk, and returns at once. It keeps
+    /// nothing that a sync would not: a failure is left for the sync to report.
+    virtual void start_write_back(const File& file, Offset offset, Offset length);
+
+    /// Returns once the folder's names, of new and renamed files, are on the disk.
     virtual void sync_directory(const std::filesystem::path& directory);
 
     /// Gives the descriptor up even when it fails.

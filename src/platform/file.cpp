@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <map>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -15,6 +16,17 @@
 
 namespace faunarc::platform {
 namespace {
+
+// What a replacement replaces: the file that a link leads to, so that the link stays a link.
+std::filesystem::path replaced_file(const std::filesystem::path& path) {
+    std::error_code error;
+    if (std::filesystem::is_symlink(path, error)) {
+        if (std::filesystem::path target = std::filesystem::canonical(path, error); !error) {
+            return target;
+        }
+    }
+    return path;
+}
 
 // Nothing waits at the open: a pipe that nobody writes is no file, and one that nobody reads is
 // a printer that is not there.
@@ -75,6 +87,87 @@ bool try_lock(int descriptor, FileLock::Sharing sharing) {
     throw FileInUse(by_writer);
 }
 
+// What opening the file for writing would refuse, replacing it refuses too. The system lets root
+// write anything, so for root a file that nobody may write is the one sign that it is to be kept.
+void refuse_unless_writable(const std::filesystem::path& path, const struct stat& status) {
+    if (::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0) {
+        throw_system_error();
+    }
+    if ((status.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) {
+        throw std::system_error(std::make_error_code(std::errc::permission_denied));
+    }
+}
+
+// Drafts in one folder are made one at a time, so that another program cannot come between the
+// look at a draft's name and the lock on the new draft. A folder that cannot be locked leaves only
+// that moment open.
+class DraftsLock {
+public:
+    explicit DraftsLock(const std::filesystem::path& folder)
+        : descriptor_(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
+        if (descriptor_ < 0) {
+            return;
+        }
+        try {
+            while (::flock(descriptor_, LOCK_EX) != 0 && errno == EINTR) {
+                machine().terminal.attend();
+            }
+        } catch (...) {
+            ::close(descriptor_);
+            throw;
+        }
+    }
+    DraftsLock(const DraftsLock&) = delete;
+    DraftsLock& operator=(const DraftsLock&) = delete;
+    ~DraftsLock() {
+        if (descriptor_ >= 0) {
+            ::close(descriptor_);
+        }
+    }
+
+private:
+    int descriptor_;
+};
+
+// Whatever stands at a draft's name goes, never followed: a link, another name of some file, a
+// user's file, or a draft that a run stopped dead left. Only a writer's draft at work stays,
+// which is a file of one name under a writer's lock; its program is then writing this file.
+void clear_draft_name(const std::filesystem::path& draft) {
+    struct stat status {};
+    if (::lstat(draft.c_str(), &status) != 0) {
+        if (errno == ENOENT) {
+            return;
+        }
+        throw_system_error();
+    }
+    if (S_ISREG(status.st_mode) && status.st_nlink == 1) {
+        const int found =
+            ::open(draft.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+        const bool in_use = found >= 0 && !try_lock(found, FileLock::Sharing::readers);
+        if (found >= 0) {
+            ::close(found);
+        }
+        if (in_use) {
+            throw FileInUse(true);
+        }
+    }
+    machine().disk.remove(draft);
+}
+
+// The owner and the group as far as the system lets this program give them: only root gives a
+// file away, and a user gives only a group of their own.
+void take_rights(int draft, const struct stat& replaced) {
+    if (::fchown(draft, replaced.st_uid, replaced.st_gid) != 0) {
+        if (errno != EPERM) {
+            throw_system_error();
+        }
+        if (::fchown(draft, static_cast<uid_t>(-1), replaced.st_gid) != 0 && errno != EPERM) {
+            throw_system_error();
+        }
+    }
+    checked(::fchmod(draft, replaced.st_mode & (S_IRWXU | S_IRWXG | S_IRWXO)));
+}
+
 }  // namespace
 
 FileInUse::FileInUse(bool by_writer)
@@ -119,11 +212,14 @@ FileLock::~FileLock() {
 
 File::File(std::string_view name, OpenMode mode) : path_(host_path(name)) {
     try {
-        if (mode == OpenMode::replace) {
-            lock_replaced_file();
+        const std::optional<struct stat> replaced =
+            mode == OpenMode::replace ? lock_replaced_file() : std::nullopt;
+        if (replaced_path_.empty()) {
+            descriptor_ = checked(::open(path_.c_str(), open_flags(mode), 0666));
+            prepare(mode);
+        } else {
+            make_draft(replaced);
         }
-        descriptor_ = checked(::open(path_.c_str(), open_flags(mode), 0666));
-        prepare(mode);
     } catch (...) {
         abandon();
         if (descriptor_ >= 0) {
@@ -134,25 +230,42 @@ File::File(std::string_view name, OpenMode mode) : path_(host_path(name)) {
 }
 
 // The new file lies beside the old one, so that the rename stays on one file system. A device or
-// a pipe in the old one's place takes the output as it comes: it has nothing to lose.
-void File::lock_replaced_file() {
+// a pipe in the old one's place takes the output as it comes: it has nothing to lose. The old
+// file's lock is what turns a second writer away.
+std::optional<struct stat> File::lock_replaced_file() {
     const int old = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
     if (old < 0 && errno != ENOENT) {
         throw_system_error();
     }
+    std::optional<struct stat> status;
     if (old >= 0) {
         replaced_descriptor_ = old;
-        if (!S_ISREG(status_of(old).st_mode)) {
+        status = status_of(old);
+        if (!S_ISREG(status->st_mode)) {
             ::close(std::exchange(replaced_descriptor_, -1));
-            return;
+            return std::nullopt;
         }
+        refuse_unless_writable(path_, *status);
         replaced_lock_.emplace(old, FileLock::Sharing::one_writer);
-        if (std::filesystem::is_symlink(path_)) {
-            path_ = std::filesystem::canonical(path_);  // The link stays; what it leads to changes.
-        }
+        path_ = replaced_file(path_);
     }
     replaced_path_ = path_;
     path_ += "$";
+    return status;
+}
+
+// The draft is made new, so that it can be nothing but this program's own file, and it is locked
+// before another program could look at its name. It has the old file's rights before it holds a
+// byte.
+void File::make_draft(const std::optional<struct stat>& replaced) {
+    const DraftsLock drafts(path_.parent_path());
+    clear_draft_name(path_);
+    descriptor_ = checked(::open(path_.c_str(), open_flags(OpenMode::replace) | O_EXCL | O_NOFOLLOW,
+                                 replaced ? 0600 : 0666));
+    prepare(OpenMode::replace);
+    if (replaced) {
+        take_rights(descriptor_, *replaced);
+    }
 }
 
 File::File(File&& other) noexcept {
@@ -167,6 +280,7 @@ File& File::operator=(File&& other) noexcept {
     std::swap(regular_, other.regular_);
     std::swap(sequential_, other.sequential_);
     std::swap(name_on_disk_, other.name_on_disk_);
+    std::swap(written_back_, other.written_back_);
     std::swap(lock_, other.lock_);
     std::swap(replaced_lock_, other.replaced_lock_);
     return *this;
@@ -185,7 +299,7 @@ void File::abandon() noexcept {
         try {
             machine().disk.remove(path_);
         } catch (const std::exception&) {
-            // Under its temporary name it harms nobody, and the next replacement empties it.
+            // Under its temporary name it harms nobody, and the next replacement clears the name.
         }
     }
     replaced_lock_.reset();
@@ -242,7 +356,7 @@ std::size_t File::read(Offset offset, std::span<std::byte> buffer) const {
     return buffer.size() - rest.size();
 }
 
-void File::write(Offset offset, std::span<const std::byte> bytes) const {
+void File::write(Offset offset, std::span<const std::byte> bytes) {
     while (!bytes.empty()) {
         const std::size_t count = machine().disk.write(*this, offset, bytes);
         bytes = bytes.subspan(count);
@@ -250,6 +364,19 @@ void File::write(Offset offset, std::span<const std::byte> bytes) const {
         if (!bytes.empty() && !regular_) {
             machine().terminal.attend();  // A stalled printer must not keep Ctrl-C waiting.
         }
+    }
+    if (!replaced_path_.empty()) {
+        start_write_back(offset);
+    }
+}
+
+// The disk begins on each stretch as soon as it is written, so that the sync before the rename
+// waits for the last stretch alone, not for all of a long listing or a new set.
+void File::start_write_back(Offset written_to) {
+    constexpr Offset stretch = Offset{4} << 20;
+    if (written_to - written_back_ >= stretch) {
+        machine().disk.start_write_back(*this, written_back_, written_to - written_back_);
+        written_back_ = written_to;
     }
 }
 
@@ -290,6 +417,22 @@ void File::close() {
         machine().disk.close(std::exchange(descriptor_, -1));
     }
     lock_.reset();
+}
+
+void File::leave_draft() noexcept {
+    replaced_path_.clear();
+    abandon();
+}
+
+// Where the replacement put it: beside the file that a link leads to, as long as there is one.
+std::optional<std::filesystem::path> left_draft(std::string_view name) {
+    std::filesystem::path path = replaced_file(host_path(name));
+    path += "$";
+    struct stat status {};
+    if (::lstat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode) || status.st_nlink != 1) {
+        return std::nullopt;
+    }
+    return path;
 }
 
 }  // namespace faunarc::platform

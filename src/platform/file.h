@@ -1,5 +1,6 @@
 #pragma once
 
+#include <sys/stat.h>
 #include <sys/types.h>
 
 #include <cstddef>
@@ -25,7 +26,9 @@ enum class OpenMode {
     append,  ///< Write at the end only; created when missing.
     /// Read and write a new file that takes the name only when it is closed. Until then it lies
     /// beside the old file under a temporary name, and the old one stays as it was, locked against
-    /// others; a file that is destroyed unclosed is removed, and the old one is kept.
+    /// others; a file that is destroyed unclosed is removed, and the old one is kept. The new file
+    /// is the program's own, whatever stood at the temporary name, with the old one's rights; an
+    /// old file that may not be written is refused.
     replace,
 };
 
@@ -82,7 +85,9 @@ public:
     /// Fills the buffer as far as the file reaches, and tells how far that was.
     std::size_t read(Offset offset, std::span<std::byte> buffer) const;
 
-    void write(Offset offset, std::span<const std::byte> bytes) const;
+    /// A replacement has the disk begin on what it holds as it grows, since it is to be synced
+    /// whole before it takes its name.
+    void write(Offset offset, std::span<const std::byte> bytes);
     void make_empty() const;
 
     /// Returns once all that was written, and the name of a new file, is on the disk.
@@ -95,10 +100,16 @@ public:
     /// A replacement takes its name first.
     void close();
 
+    /// Lets go of a replacement as it stands, under its temporary name, so that it outlives the
+    /// program: for a draft that belongs to a set whose replacement is already committed.
+    void leave_draft() noexcept;
+
 private:
     void prepare(OpenMode mode);
-    void lock_replaced_file();
+    std::optional<struct stat> lock_replaced_file();
+    void make_draft(const std::optional<struct stat>& replaced);
     void abandon() noexcept;
+    void start_write_back(Offset written_to);
 
     std::filesystem::path path_;
     std::filesystem::path replaced_path_;    // Empty unless this replaces a file, until it does.
@@ -108,7 +119,13 @@ private:
     bool regular_ = false;
     bool sequential_ = false;
     bool name_on_disk_ = true;
+    Offset written_back_ = 0;  // A replacement's bytes up to here are on their way to the disk.
     std::optional<FileLock> lock_;
 };
+
+/// The draft that a replacement of the named file left beside it, under its name with "$" added
+/// (beside what the name leads to, when it is a link): a file of the program's own making, never a
+/// link and never a second name of another file. Nothing when there is none.
+std::optional<std::filesystem::path> left_draft(std::string_view name);
 
 }  // namespace faunarc::platform

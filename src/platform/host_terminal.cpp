@@ -137,18 +137,12 @@ void HostTerminal::hold_if_foreground() {
 }
 
 void HostTerminal::suspend() {
-    // The shell may have taken the terminal first; then it has set it as it wants it, and once it
-    // gives it back the stop is over.
-    const bool held = holding_ && holds_tty();
-    if (held) {
-        restore_tty();
-    }
+    // Started from a script, the program is the last of its job to stop, and the shell may have
+    // taken the terminal back already: the program's screen is left all the same. A continue that
+    // came meanwhile has discarded the stop.
+    restore_tty();
     holding_ = false;
-    if (held || !holds_tty()) {
-        suspend_process();
-    } else {
-        drop_suspend_request();
-    }
+    suspend_process();
 }
 
 void HostTerminal::refresh() {

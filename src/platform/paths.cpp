@@ -38,6 +38,12 @@ bool is_absolute(std::string_view name) {
     return name.substr(std::min(name.find_first_not_of(' '), name.size())).starts_with('/');
 }
 
+bool has_name_part(std::string_view name) {
+    name.remove_prefix(std::min(name.find_last_of("/\\:") + 1, name.size()));
+    name.remove_prefix(std::min(name.find_first_not_of(' '), name.size()));
+    return !name.empty() && !name.starts_with('.');
+}
+
 fs::path host_path(std::string_view name) {
     name.remove_prefix(std::min(name.find_first_not_of(' '), name.size()));
     fs::path path = is_absolute(name) ? "/" : ".";
@@ -72,7 +78,13 @@ bool same_place(std::string_view one_name, std::string_view other_name) {
 
 bool file_exists(std::string_view name) {
     std::error_code error;
-    return fs::exists(host_path(name), error);
+    return fs::exists(fs::symlink_status(host_path(name), error));
+}
+
+bool is_broken_link(std::string_view name) {
+    const fs::path path = host_path(name);
+    std::error_code error;
+    return fs::is_symlink(fs::symlink_status(path, error)) && !fs::exists(fs::status(path, error));
 }
 
 std::int64_t file_size(std::string_view name) {

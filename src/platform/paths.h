@@ -15,13 +15,23 @@ std::filesystem::path host_path(std::string_view name);
 /// Whether the name begins, after its leading blanks, with "/": it then takes no directory.
 bool is_absolute(std::string_view name);
 
+/// Whether a typed name has a part after its drive and folders that can name a file: one that is
+/// missing, blank or begins with a dot would, with its extension appended, make a hidden file
+/// such as "OUT/.DAT", which no list shows.
+bool has_name_part(std::string_view name);
+
 /// Whether both names lead to one existing file, by whatever paths or links.
 bool same_file(std::string_view one_name, std::string_view other_name);
 
 /// The same, or both lead to one place where there is no file yet.
 bool same_place(std::string_view one_name, std::string_view other_name);
 
+/// Whether anything bears the name: a file, or a link, even one that leads nowhere. Only a name
+/// that is not there at all is a missing file.
 bool file_exists(std::string_view name);
+
+/// Whether the name is a link that leads to no file: to one that is gone, or round in a loop.
+bool is_broken_link(std::string_view name);
 
 /// The length of the named file, 0 when there is none.
 std::int64_t file_size(std::string_view name);

@@ -64,6 +64,15 @@ void hold_back_suspend_requests() {
     suspend_requests = ::signalfd(-1, &suspend, SFD_NONBLOCK | SFD_CLOEXEC);
 }
 
+// Takes back a pending Ctrl-Z: a program that is asked to end does not stop on its way out.
+void drop_suspend_request() {
+    const sigset_t suspend = only(SIGTSTP);
+    const timespec now{};
+    while (sigtimedwait(&suspend, nullptr, &now) < 0 && errno == EINTR) {
+    }
+    suspend_noticed = false;
+}
+
 void crash(int signal) {
     act_before_crashing.load()();
     set_handler(signal, SIG_DFL);
@@ -137,14 +146,6 @@ bool suspend_requested() {
     suspend_noticed =
         suspend_held_back && sigpending(&pending) == 0 && sigismember(&pending, SIGTSTP) == 1;
     return suspend_noticed;
-}
-
-void drop_suspend_request() {
-    const sigset_t suspend = only(SIGTSTP);
-    const timespec now{};
-    while (sigtimedwait(&suspend, nullptr, &now) < 0 && errno == EINTR) {
-    }
-    suspend_noticed = false;
 }
 
 bool take_redraw_request() {

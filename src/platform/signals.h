@@ -20,9 +20,6 @@ int ending_signal();
 /// request stands until the program stops or drops it.
 bool suspend_requested();
 
-/// Forgets a request to stop, once the shell has given the terminal back without a continue.
-void drop_suspend_request();
-
 /// Whether the terminal was resized, or the program continued, since the last call.
 bool take_redraw_request();
 

@@ -93,13 +93,44 @@ bool wait_for_room(int descriptor, std::optional<std::chrono::milliseconds> time
            (::poll(&request, 1, static_cast<int>(left.count())) >= 0 || errno == EINTR);
 }
 
-// Gives up when the terminal goes or is taken by another job; returns what a terminal that took
-// no output for the time given left unsent.
+// While it lives, no write can stop the program for being in the background (a line set to
+// tostop does that with SIGTTOU): the shell may take the terminal back in the middle of a frame,
+// and the program would then stop there with its screen up and unseen by the shell.
+class OutputCannotStop {
+public:
+    OutputCannotStop() {
+        sigemptyset(&stop_for_output_);
+        sigaddset(&stop_for_output_, SIGTTOU);
+        sigprocmask(SIG_BLOCK, &stop_for_output_, &before_);
+    }
+    OutputCannotStop(const OutputCannotStop&) = delete;
+    OutputCannotStop& operator=(const OutputCannotStop&) = delete;
+    ~OutputCannotStop() {
+        if (sigismember(&before_, SIGTTOU) == 0) {
+            sigprocmask(SIG_UNBLOCK, &stop_for_output_, nullptr);
+        }
+    }
+
+private:
+    sigset_t stop_for_output_{};
+    sigset_t before_{};
+};
+
+// A frame goes out only while the program holds the terminal; its screen is left whoever holds it.
+enum class Output { drawing, leaving };
+
+// Gives up when the terminal goes, or, while drawing, when another job takes it; returns what a
+// terminal that took no output for the time given left unsent.
 std::string_view send(int descriptor, std::string_view bytes,
-                      std::optional<std::chrono::milliseconds> time) {
+                      std::optional<std::chrono::milliseconds> time,
+                      Output kind = Output::drawing) {
+    if (bytes.empty()) {
+        return {};
+    }
+    const OutputCannotStop held;
     timespec start{};
     ::clock_gettime(CLOCK_MONOTONIC, &start);
-    while (!bytes.empty() && holds_tty()) {
+    while (!bytes.empty() && (kind == Output::leaving || holds_tty())) {
         const ssize_t count = ::write(descriptor, bytes.data(), bytes.size());
         if (count >= 0) {
             bytes.remove_prefix(count);
@@ -139,6 +170,16 @@ void send_once_output_resumes(std::string_view bytes) {
         ::_exit(0);
     }
     while (go_between > 0 && ::waitpid(go_between, nullptr, 0) < 0 && errno == EINTR) {
+    }
+}
+
+// The one write that a program makes where another job holds the terminal: a shell that took it
+// back before the program stopped or ended would be left on the program's screen, with wrap off.
+void leave_screen() {
+    if (const std::string_view rest =
+            send(output_descriptor, leave_alternate_screen, patience_at_the_end, Output::leaving);
+        !rest.empty()) {
+        send_once_output_resumes(rest);
     }
 }
 
@@ -199,14 +240,10 @@ bool take_over_tty() {
 }
 
 void restore_tty() {
-    // Where another job holds the terminal, its shell has already set it as it wants it.
     if (on_alternate_screen && output_descriptor >= 0) {
-        if (const std::string_view rest =
-                send(output_descriptor, leave_alternate_screen, patience_at_the_end);
-            !rest.empty()) {
-            send_once_output_resumes(rest);
-        }
+        leave_screen();
     }
+    // Where another job holds the terminal, its shell has already set the modes as it wants them.
     if (found_settings && holds_tty()) {
         apply(*found_settings);
     }

@@ -29,8 +29,9 @@ bool take_over_tty();
 /// How long a restore waits for a terminal that takes no output: no longer may it hold up the end.
 inline constexpr std::chrono::seconds patience_at_the_end{1};
 
-/// Puts the terminal back as take_over_tty found it, where the program still holds it, without
-/// waiting long for a terminal that does not read. Safe in a signal handler.
+/// Leaves the program's screen, also where the shell has already taken the terminal back, and puts
+/// the modes back as take_over_tty found them where the program still holds it; without waiting
+/// long for a terminal that does not read. Safe in a signal handler.
 void restore_tty();
 
 /// Throws away what was typed and is not read yet.

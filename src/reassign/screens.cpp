@@ -38,8 +38,9 @@ Reassignment reassign_menu(const Banner& banner, Style box_style, const std::str
     return static_cast<Reassignment>(character_of(key));
 }
 
-CriteriaFile ask_criteria_file(const Banner& banner, const PathTable& paths) {
-    const std::string name = ask_name_or_quit(banner, {criteria_name_labels, 15});
+CriteriaFile ask_criteria_file(const Banner& banner, const PathTable& paths, FileRole role) {
+    const std::string name =
+        ask_name_or_quit(banner, {.labels = criteria_name_labels, .last_row = 15, .role = role});
     return {name, paths.file(Directory::output, name + ".CR~")};
 }
 

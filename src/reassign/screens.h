@@ -3,6 +3,7 @@
 #include <string>
 
 #include "console/banner.h"
+#include "console/prompts.h"
 #include "fileset/config.h"
 
 namespace faunarc {
@@ -17,7 +18,8 @@ struct CriteriaFile {
     std::string file_name;
 };
 
-/// Asks for the name of a criterion file in the output directory. No name ends the program.
-CriteriaFile ask_criteria_file(const Banner& banner, const PathTable& paths);
+/// Asks for the name of a criterion file in the output directory, to read or to write. No name
+/// ends the program.
+CriteriaFile ask_criteria_file(const Banner& banner, const PathTable& paths, FileRole role);
 
 }  // namespace faunarc

@@ -27,7 +27,6 @@ RangeText split_range(std::string_view line, std::size_t longest) {
 
 EntrySelector::EntrySelector(RangeSelection selection, const ContextFile& contexts)
     : selection_(std::move(selection)),
-      contexts_(contexts),
       context_passes_(std::numeric_limits<RecordNumber>::max() + 1, selection_.contexts.empty()) {
     for (std::size_t number = 1; number < context_passes_.size() && contexts.has(number);
          ++number) {
@@ -38,9 +37,6 @@ EntrySelector::EntrySelector(RangeSelection selection, const ContextFile& contex
 }
 
 bool EntrySelector::entry_selected(const FaunalEntry& entry) const {
-    if (!entry.deleted()) {
-        contexts_.check(entry.context_number);
-    }
     const auto passes = [&](Field field) {
         const std::vector<CodeRange>& ranges = selection_.codes[field];
         return ranges.empty() || any_contains(ranges, int{entry.codes[field]});

@@ -66,12 +66,11 @@ class EntrySelector {
 public:
     EntrySelector(RangeSelection selection, const ContextFile& contexts);
 
-    /// A live entry without a context record is damage.
+    /// Whether the entry falls in some range of every list that has ranges.
     bool entry_selected(const FaunalEntry& entry) const;
 
 private:
     RangeSelection selection_;
-    const ContextFile& contexts_;
     std::vector<bool> context_passes_;  // By context number, so that each text is tested once.
 };
 

@@ -6,6 +6,7 @@
 #include "console/video.h"
 #include "console/waiting.h"
 #include "fileset/file_set.h"
+#include "fileset/salvage.h"
 
 namespace faunarc {
 namespace {
@@ -34,6 +35,8 @@ Settings read_subfile_settings(Arguments arguments) {
 }
 
 NewSubfile ask_new_subfile(const PathTable& paths, const SetChoice& set) {
+    // Built first, so that a set name that names no file is refused before anything is asked.
+    const SetNames inputs = set_names(paths, set);
     for (;;) {
         draw_box(designator_box, Style::key, Inside::cleared);
         put_labels(designator_labels);
@@ -41,8 +44,8 @@ NewSubfile ask_new_subfile(const PathTable& paths, const SetChoice& set) {
         if (designator.empty()) {
             continue;
         }
-        const std::string file_name = set_names(paths, {set.name, designator}).data;
-        if (set_names(paths, set).includes(file_name)) {
+        const std::string file_name = data_file_name(paths, {set.name, designator});
+        if (inputs.includes(file_name)) {
             refuse_filespec({designator_field.row, 34});
             continue;
         }
@@ -51,7 +54,17 @@ NewSubfile ask_new_subfile(const PathTable& paths, const SetChoice& set) {
     }
 }
 
-void copy_entries(DataFile& input, const std::string& output_name, const CopyScreen& screen,
+SubfileSource open_subfile_source(const PathTable& paths, const SetChoice& set,
+                                  const std::string& subfile_name) {
+    const SetNames names = set_names(paths, set);
+    SubfileSource source{DataFile(names.data, Access::salvage),
+                         ContextFile(names.contexts, Access::salvage)};
+    open_alternative_context(source.contexts, paths, set, Access::salvage);
+    claim_salvage_output({&source.data.file(), &source.contexts.file()}, subfile_name);
+    return source;
+}
+
+void copy_entries(SubfileSource& source, const std::string& output_name, const CopyScreen& screen,
                   const EntryFilter& filter) {
     fresh_screen();
     hide_cursor();
@@ -60,19 +73,24 @@ void copy_entries(DataFile& input, const std::string& output_name, const CopyScr
 
     DataFile output(SetFile::replacing(output_name));
     Offset shown = -1;
-    for (EntryReader reader(input); !reader.at_end();) {
-        if (const Offset percent = percent_before(reader.next_number(), input.file().end());
+    for (EntryReader reader(source.data); !reader.at_end();) {
+        if (const Offset percent = percent_before(reader.next_number(), source.data.file().end());
             percent != shown) {
             put_label({10, 30, screen.progress_style, format_long(percent, 3) + "% complete"});
             shown = percent;
         }
-        if (FaunalEntry entry = reader.read(); filter(entry)) {
+        FaunalEntry entry = reader.read();
+        if (!entry.deleted()) {
+            source.contexts.check(entry.context_number);
+        }
+        if (filter(entry)) {
             output.append(entry);
         }
     }
     output.file().close_with_header();
     fresh_screen();
-    input.file().report_if_cut_short();
+    source.data.file().report_if_cut_short();
+    source.contexts.file().report_if_cut_short();
 }
 
 void announce_completion() {

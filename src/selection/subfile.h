@@ -6,6 +6,7 @@
 
 #include "console/labels.h"
 #include "fileset/command_line.h"
+#include "fileset/context.h"
 #include "fileset/data_file.h"
 
 namespace faunarc {
@@ -30,12 +31,25 @@ struct CopyScreen {
 
 constexpr CopyScreen creating_subfile{{6, 27, 12, 46}, "CREATING SUBFILE", Style::normal};
 
+/// What a subfile is copied from: a data file, and the contexts with which its entries are read.
+struct SubfileSource {
+    DataFile data;
+    ContextFile contexts;
+};
+
+/// Opens the chosen data file and the contexts in use for salvage, so that what is whole of a cut
+/// one can be saved as the new subfile; or ends the program, before anything is written, if the
+/// subfile would then replace a file.
+SubfileSource open_subfile_source(const PathTable& paths, const SetChoice& set,
+                                  const std::string& subfile_name);
+
 /// Tells whether an entry is to be copied, and may change it.
 using EntryFilter = std::function<bool(FaunalEntry&)>;
 
-/// Writes a new data file of the entries that pass. Until it is complete it reads as damaged. An
-/// input that was cut off ends the program once what is left of it has been saved.
-void copy_entries(DataFile& input, const std::string& output_name, const CopyScreen& screen,
+/// Writes a new data file of the entries that pass. Until it is complete it reads as damaged, and a
+/// live entry without its context ends the program with the old file as it was. An input that was
+/// cut off ends the program once what is whole of it has been saved.
+void copy_entries(SubfileSource& source, const std::string& output_name, const CopyScreen& screen,
                   const EntryFilter& filter);
 
 void announce_completion();

@@ -39,7 +39,9 @@ OutputFormat choose_output_format(bool offer_dif) {
 }
 
 Output open_output_file(const PathTable& paths, OutputFormat format) {
-    const std::string name = paths.file(Directory::output, ask_name_or_quit(banner, {name_labels}));
+    const std::string name =
+        paths.file(Directory::output,
+                   ask_name_or_quit(banner, {.labels = name_labels, .role = FileRole::output}));
     switch (format) {
     case OutputFormat::worksheet:
         return Worksheet(open_or_exit(name + ".WKS", OpenMode::replace));

@@ -21,12 +21,14 @@ auto group_key(const DecodedEntry& decoded, Grouping grouping) {
 
 }  // namespace
 
+// Naming the set checks that it is whole, before any of its files is opened.
 Source::Source(const PathTable& paths, const SetChoice& set, std::optional<ItemKind> item_kind)
-    : kind(item_kind),
-      contexts(contexts_in_use(paths, set), Access::read),
-      data(tabulation_names(paths, set).data, Access::read) {
+    : Source(tabulation_names(paths, set), contexts_in_use(paths, set), item_kind) {}
+
+Source::Source(const SetNames& names, const std::string& contexts_name,
+               std::optional<ItemKind> item_kind)
+    : kind(item_kind), contexts(contexts_name, Access::read), data(names.data, Access::read) {
     if (kind) {
-        const SetNames names = tabulation_names(paths, set);
         auxiliary.emplace(names.auxiliary, Access::read);
         items.emplace(names.*kind->file_name, Access::read);
     }

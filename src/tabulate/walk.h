@@ -24,6 +24,10 @@ struct Source {
     DataFile data;
     std::optional<AuxiliaryFile> auxiliary;  ///< These two only for a table of items.
     std::optional<SetFile> items;
+
+private:
+    Source(const SetNames& names, const std::string& contexts_name,
+           std::optional<ItemKind> item_kind);
 };
 
 /// Entries that agree in the first so many of SPECIES, ANATOMY, CONTEXT and SIDE, the order in

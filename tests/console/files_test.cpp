@@ -138,6 +138,42 @@ TEST_F(Files, AReplacementTakesTheNameOnlyWhenItIsClosed) {
                                                                    {DiskStep::close, ""}}));
 }
 
+// The disk is set to work on a long replacement as it grows, from its start and in order, but
+// only the sync before the rename keeps anything.
+TEST_F(Files, ALongReplacementIsWrittenBackAsItGrowsAndStillSyncedWholeBeforeItTakesItsName) {
+    std::vector<DiskStep> steps;
+    disk.allows = [&](const DiskStep& step) {
+        if (step.kind != DiskStep::write) {
+            steps.push_back(step);
+        }
+        return true;
+    };
+    const std::string block(65536, 'x');
+    constexpr int blocks = 300;
+    EXPECT_TRUE(finished(run([&] {
+        Stream replacement = open_or_exit("LONG", OpenMode::replace);
+        for (int written = 0; written < blocks; ++written) {
+            replacement.write(block);
+        }
+        replacement.flush();
+        EXPECT_EQ(disk.names_without_bytes().at("LONG$"), "") << "a write-back kept the file";
+        replacement.close();
+    })));
+    EXPECT_EQ(file_size("LONG"), std::ssize(block) * blocks);
+    Offset begun = 0;
+    std::size_t step = 0;
+    for (; step < steps.size() && steps[step].kind == DiskStep::write_back; ++step) {
+        EXPECT_EQ(steps[step].offset, begun);
+        begun += steps[step].length;
+    }
+    EXPECT_GE(step, 2U) << "stretches begun";
+    EXPECT_LE(begun, file_size("LONG"));
+    EXPECT_GT(begun, file_size("LONG") / 2);
+    ASSERT_EQ(steps.size(), step + 4);
+    EXPECT_EQ(steps[step].kind, DiskStep::sync);
+    EXPECT_EQ(steps[step + 1].kind, DiskStep::rename);
+}
+
 TEST_F(Files, ASecondReplacementOfANewNameIsTurnedAwayAndLeavesTheFirstAlone) {
     EXPECT_TRUE(finished(run([] {
         Stream first = open_or_exit("NEW", OpenMode::replace);

@@ -198,6 +198,24 @@ TEST_F(DataEntry, ADanglingReferenceInAnyDataFileOfTheSetStopsTheFiling) {
     }
 }
 
+// A subfile shares the set's companions, so a new one is started only beside a whole set.
+TEST_F(DataEntry, ANewSubfileIsStartedBesideAWholeSetOnly) {
+    for (const std::string designator : {"", "-2B"}) {
+        const std::string data_file = designator.empty() ? "SITE.F~" : "SITE.F~B";
+        write_set("SITE", {bone("A", "BOS")});
+        EXPECT_TRUE(finished(run("entry -1SITE " + designator, "FC," + form("SUS") + "," + leave)));
+        EXPECT_EQ(read_file(data_file).size(), 4U + 14U) << data_file;
+        EXPECT_EQ(read_set("SITE"), Bones{bone("A", "BOS")}) << "the primary file is untouched";
+
+        std::filesystem::remove(data_file);
+        std::filesystem::remove("SITE.MS~");
+        const Folder before = read_folder();
+        EXPECT_TRUE(failed_with(
+            run("entry -1SITE " + designator, "FC," + form("SUS") + "," + leave), "SITE.MS~"));
+        EXPECT_EQ(read_folder(), before) << "nothing is made beside an incomplete set";
+    }
+}
+
 TEST_F(DataEntry, TheRunningRecordIsPrintedOrSaidNotToBe) {
     write_options({{6, 1}, {7, 1}});
     const std::string script =

@@ -1,4 +1,6 @@
+#include <algorithm>
 #include <numeric>
+#include <sstream>
 
 #include "support/sandbox.h"
 
@@ -47,6 +49,83 @@ TEST_F(Listings, TheRawListingHasEveryLiveEntryWithItsItems) {
               "\n000000007"
               "\n  1   BOS,   FEM,   L,   PU,  G,\n"
               "\rGL=300.000\n");
+}
+
+/// The texts of each field's codes in the code file, or their descriptions, read line by line.
+std::array<std::vector<std::string>, 8> code_texts(bool descriptions) {
+    constexpr std::array<std::string_view, 8> headings = {
+        "",           "| Anatomy",        "| Side",         "| Part",
+        "| Fragment", "| Proximal Aging", "| Distal Aging", "| Condition"};
+    std::array<std::vector<std::string>, 8> texts;
+    std::istringstream lines(code_file);
+    std::vector<std::string>* section = texts.data();
+    for (std::string line; std::getline(lines, line);) {
+        if (line.starts_with('|')) {
+            const auto heading = std::ranges::find(headings, line);
+            section = heading == headings.end() ? nullptr : &texts.at(heading - headings.begin());
+        } else if (section != nullptr) {
+            const std::size_t split = line.find('\\');
+            const std::string code = line.substr(0, split);
+            const std::string rest = split == std::string::npos ? "" : line.substr(split + 1);
+            section->push_back(descriptions ? rest.substr(0, rest.find('\\')) : code);
+        }
+    }
+    return texts;
+}
+
+/// The raw listing of entries without items, as the options print it, made one entry at a time.
+std::string naive_listing(const Bones& bones, bool descriptions, bool record_numbers) {
+    const std::array<std::vector<std::string>, 8> texts = code_texts(descriptions);
+    std::string listing = "Faunal File: SITE\n\n\n";
+    std::optional<std::string> context;
+    for (std::size_t number = 0; number < bones.size(); ++number) {
+        const Bone& bone = bones[number];
+        if (bone.multiplier == 0) {
+            continue;
+        }
+        if (bone.context != context) {
+            listing += "\n" + bone.context;
+            context = bone.context;
+        }
+        listing += record_numbers ? "\n#" + std::to_string(number + 1) + "> " : "\n  ";
+        listing += std::to_string(bone.multiplier);
+        for (std::size_t field = 0; field < bone.codes.size(); ++field) {
+            const auto code = static_cast<std::size_t>(bone.codes[field]);
+            const std::string text =
+                code < texts[field].size() ? texts[field][code] : "?" + std::to_string(code);
+            listing += (descriptions && field == 3 ? "\n     " : "") +
+                       std::string(field < 3 ? 3 : 1, ' ') + text + (text.empty() ? "" : ",");
+        }
+        listing += '\n';
+    }
+    return listing;
+}
+
+// Thousands of entries, some of them deleted and some with codes beyond the code file, listed
+// under each set of options that shapes an entry's line.
+TEST_F(Listings, ALongRawListingIsEachEntryPrintedInTurn) {
+    std::mt19937 random(19);
+    Bones bones = random_bones(random, 6000);
+    // As far as each field's place in an entry holds.
+    constexpr std::array beyond_the_code_file = {1199, 700, 200, 12, 13, 14, 15, 255};
+    for (std::size_t number = 0; number < bones.size(); number += 97) {
+        bones[number].codes[number % 8] = beyond_the_code_file[number % 8];
+    }
+    for (Bone& bone : bones) {
+        bone.comment.reset();
+        bone.measurements.clear();
+        bone.butchery.clear();
+        bone.dental_aging.clear();
+    }
+    write_set("SITE", bones);
+    for (const bool descriptions : {false, true}) {
+        for (const bool record_numbers : {false, true}) {
+            SCOPED_TRACE(std::string(descriptions ? "descriptions" : "codes") +
+                         (record_numbers ? " and record numbers" : ""));
+            write_options({{5, descriptions ? 1 : 0}, {7, record_numbers ? 1 : 0}});
+            EXPECT_EQ(listed('R'), naive_listing(bones, descriptions, record_numbers));
+        }
+    }
 }
 
 TEST_F(Listings, OptionsSubfilesAndAlternativeContextsShapeTheRawListing) {
@@ -201,13 +280,15 @@ TEST_F(Listings, AnIndexThatDoesNotFitIsRefused) {
         index_file({6, 1, 2, 3, 4, 5, 8}, {0, 1, 2, 3, 4}),
         index_file({6, 1, 2, 3, -4, 5, 7}, {0, 1, 2, 3, 4}),
     };
+    write_file("OUT.PRN", "The listing before.\r\n");
     for (const std::string& bytes : misfits) {
         write_file("IX.IX~", bytes);
+        const Folder before = read_folder();
         for (const std::string function : {"I", "T"}) {
             const Outcome outcome = run("entry -1SITE -2~", function + "Fout,ix,{Look} {Esc}");
             EXPECT_TRUE(finished(outcome));
             EXPECT_TRUE(outcome.looks.at(0).shows("The index must be made again."));
-            EXPECT_EQ(read_file("OUT.PRN"), "");
+            EXPECT_EQ(read_folder(), before);
         }
     }
 }
@@ -216,10 +297,12 @@ TEST_F(Listings, TotalsRefuseAnIndexMadeBeforeAnEditThatSplitsAGroup) {
     ASSERT_TRUE(finished(run("index -1SITE -2~", "ix,6123457 ")));
     ASSERT_TRUE(
         finished(run("edit -1SITE -2~", "12,eDITCH," + repeat("{Down}", 9) + ",{Esc},{Esc}")));
+    write_file("OUT.PRN", "The totals before.\r\n");
+    const Folder before = read_folder();
     const Outcome outcome = run("entry -1SITE -2~", "TFout,ix,{Look} {Esc}");
     EXPECT_TRUE(finished(outcome));
     EXPECT_TRUE(outcome.looks.at(0).shows("The index must be made again."));
-    EXPECT_EQ(read_file("OUT.PRN"), "");
+    EXPECT_EQ(read_folder(), before);
 
     ASSERT_TRUE(finished(run("index -1SITE -2~", "ix,6123457 ")));
     EXPECT_EQ(listed('T').substr(0, rule.size() + 18), rule + "Total Context: 000");

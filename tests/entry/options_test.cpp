@@ -56,5 +56,65 @@ TEST_F(OptionsScreen, AFailedSaveIsSaidAndTheOptionsStillHold) {
     EXPECT_TRUE(outcome.looks.at(0).shows("Cattle,"));
 }
 
+/// Letters from the one given on, so that a byte out of place shows, and no word reads as 0 or 1.
+std::string letters(std::size_t length, char first) {
+    std::string bytes;
+    for (std::size_t offset = 0; offset < length; ++offset) {
+        bytes += static_cast<char>(first + offset * 7 % 26);
+    }
+    return bytes;
+}
+
+// The options screen owns the fifteen words from byte 141 on; the paths before them belong to
+// whoever set them up, and a file that is cut short reads with the defaults in their place.
+TEST_F(OptionsScreen, ASaveRewritesOnlyTheWordsAndKeepsEveryOtherByte) {
+    const std::string default_paths = repeat(repeat(" ", 18) + "A:", 7) + '\0';
+    for (const std::size_t length : {0, 1, 20, 139, 140, 141, 142, 143, 156, 169, 170, 171}) {
+        SCOPED_TRACE(length);
+        const std::string config = letters(length, 'a');
+        const std::string copy = letters(length, 'A');
+        write_file("CONFIG.CF~", config);
+        write_file("KVCONFIG.CF~", copy);
+        ASSERT_TRUE(finished(run("entry -cA:", "O3{F1},{Esc}")));
+
+        // Words 0 and 1 come from the keys; the others are those of CONFIG.CF~, -1 where it ends.
+        std::string words = std::string(4, '\0');
+        for (std::size_t offset = 145; offset < 171; offset += 2) {
+            words += offset + 2 <= length ? config.substr(offset, 2) : "\xFF\xFF";
+        }
+        const auto saved = [&](const std::string& old) {
+            return old.substr(0, 141) +
+                   default_paths.substr(std::min(old.size(), std::size_t{141})) + words;
+        };
+        EXPECT_EQ(read_file("CONFIG.CF~"), saved(config));
+        EXPECT_EQ(read_file("KVCONFIG.CF~"), saved(copy));
+    }
+}
+
+// Such a file is not one that the suite wrote: it is refused, as a code file over its capacity.
+TEST_F(OptionsScreen, AConfigurationLongerThanItsFormatIsRefusedAndNeverWritten) {
+    write_set("SITE", {bone("A", "BOS")});
+    for (const std::size_t length : {172, 1 << 20}) {
+        SCOPED_TRACE(length);
+        write_options({});
+        std::filesystem::resize_file("CONFIG.CF~", length);
+        const Folder before = read_folder();
+        EXPECT_TRUE(failed_with(run("entry", "O,{Esc}"), "CONFIG.CF~ can hold at most 171 bytes"));
+        EXPECT_TRUE(failed_with(run("tabulate #nSITE $a", ""), "CONFIG.CF~"));
+        EXPECT_TRUE(read_folder() == before);
+
+        write_options({});
+        std::filesystem::copy_file("CONFIG.CF~", "KVCONFIG.CF~");
+        std::filesystem::resize_file("KVCONFIG.CF~", length);
+        const std::string copy = read_file("KVCONFIG.CF~");
+        const Outcome outcome = run("entry", "O7{F1},{Esc}");
+        EXPECT_TRUE(finished(outcome));
+        EXPECT_TRUE(outcome.paused_at("options not saved"));
+        EXPECT_TRUE(read_file("KVCONFIG.CF~") == copy);
+        EXPECT_EQ(read_file("CONFIG.CF~").substr(141 + 2 * 5, 2), std::string("\1\0", 2));
+        std::filesystem::remove("KVCONFIG.CF~");
+    }
+}
+
 }  // namespace
 }  // namespace faunarc::test

@@ -57,7 +57,7 @@ TEST_F(FileSets, AHeaderIsBelievedOnlyAsFarAsItCanBeRight) {
         {number(-10, 4) + body, damaged},
         {number(33, 4) + body, damaged},
         {number(88, 4) + body, damaged},
-        {"****" + body, damaged},
+        {"****" + body.substr(0, 20), damaged},
     };
     for (const auto& [bytes, count] : cases) {
         write_file("SITE.F~~", bytes);
@@ -108,6 +108,95 @@ TEST_F(FileSets, BytesReachTheDiskBeforeHeadersAndTheDataFileCommitsLast) {
     EXPECT_EQ(steps,
               "append CM~ append AU~ append CT~ append F~~ sync CM~ sync AU~ sync CT~ sync F~~ "
               "header CM~ sync CM~ header AU~ sync AU~ header CT~ sync CT~ header F~~ sync F~~ ");
+}
+
+// Entries count by the data file's header: when its sync fails, every header that moved goes
+// back, so that the set holds what it held before, and the new records are dead bytes.
+TEST_F(FileSets, ACommitWhoseLastSyncFailsIsTakenBack) {
+    const Folder before = read_folder();
+    bool committing = false;
+    bool failed = false;
+    disk.allows = [&](const DiskStep& step) {
+        const bool data = step.file == "SITE.F~~";
+        committing |= data && step.kind == DiskStep::write && step.offset == 0;
+        const bool fails = committing && data && step.kind == DiskStep::sync && !failed;
+        failed |= fails;
+        return !fails;
+    };
+    const Outcome outcome = with_set(Access::update, [](FileSet& set) {
+        set.file_entry({}, "NEW", {.comment = "text"});
+        set.close_with_headers();
+    });
+    EXPECT_TRUE(failed_with(outcome, " File error on SITE.F~~"));
+    for (const auto& [name, bytes] : read_folder()) {
+        EXPECT_EQ(bytes.substr(0, 4), before.at(name).substr(0, 4)) << name;
+    }
+}
+
+// Only a data file that a committed replacement put in place, beside whole companions under their
+// names or as drafts, is finished. What merely looks like one is refused as unfinished, and the
+// drafts of a run that never reached its first rename are no part of the set.
+TEST_F(FileSets, OnlyACommittedReplacementIsFinished) {
+    const Bones old = small_assemblage();
+    const Bones fresh = {bone("NEW", "BOS").noted("New.")};
+    const Folder committed = set_mid_replacement("SITE", old, fresh, 2);
+    const auto changed = [](Folder folder, const std::string& name, const std::string& bytes) {
+        folder[name] = bytes;
+        return folder;
+    };
+    Folder never_committed = set_files("SITE", old);
+    for (const auto& [name, bytes] : set_mid_replacement("SITE", std::nullopt, fresh, 0)) {
+        never_committed[name.ends_with("$") ? name : name + "$"] = bytes;
+    }
+    const std::tuple<std::string, Folder, std::optional<Bones>> cases[] = {
+        {"committed", committed, fresh},
+        {"a data draft beside", changed(committed, "SITE.F~~$", committed.at("SITE.F~~")), {}},
+        {"a draft not yet whole", changed(committed, "SITE.CT~$", "****"), {}},
+        {"a companion written in place", changed(committed, "SITE.CM~", "****"), {}},
+        {"a companion of a new set missing",
+         [&] {
+             Folder folder = set_mid_replacement("SITE", std::nullopt, fresh, 2);
+             folder.erase("SITE.AU~$");
+             return folder;
+         }(),
+         {}},
+        {"not committed", never_committed, old},
+    };
+    for (const auto& [what, folder, found] : cases) {
+        restore_folder(folder);
+        std::optional<Bones> read;
+        const Outcome outcome = with_set(
+            Access::read, [&](FileSet& /*set*/) { read = test::read_set(read_folder(), "SITE"); });
+        EXPECT_EQ(read, found) << what;
+        if (what == "committed") {
+            EXPECT_TRUE(finished(outcome));
+            EXPECT_EQ(read_folder(), set_files("SITE", fresh));
+        } else {
+            EXPECT_TRUE(found ? finished(outcome) : failed_with(outcome, "SITE.")) << what;
+            EXPECT_EQ(read_folder(), folder) << what;
+        }
+    }
+}
+
+// A new set's drafts would take the names of those that a committed replacement still needs, so
+// that one is finished first: a run that then gives up leaves it as the next program finds it.
+TEST_F(FileSets, ANewSetFinishesTheReplacementThatItsNamesAreIn) {
+    const Bones fresh = {bone("NEW", "BOS").noted("New.")};
+    restore_folder(set_mid_replacement("SITE", small_assemblage(), fresh, 2));
+    EXPECT_TRUE(finished(run([] { FileSet::create(set_names("SITE")); })));
+    EXPECT_EQ(read_folder(), set_files("SITE", fresh));
+}
+
+// A subfile's entries refer to the set's companions, so opening it finishes the set first.
+TEST_F(FileSets, OpeningASubfileFinishesTheSetThatItBelongsTo) {
+    const Bones fresh = {bone("NEW", "BOS").noted("New.")};
+    Folder expected = set_files("SITE", fresh);
+    expected["SITE.F~A"] = expected.at("SITE.F~~");
+    restore_folder(set_mid_replacement("SITE", small_assemblage(), fresh, 2));
+    write_file("SITE.F~A", expected.at("SITE.F~A"));
+    EXPECT_TRUE(
+        finished(run([] { FileSet(set_names("SITE", "A"), Access::read).check_references(); })));
+    EXPECT_EQ(read_folder(), expected);
 }
 
 TEST_F(FileSets, TheEntryThatWouldPassACapIsRefusedWholeAndTheLastThatFitsIsKept) {

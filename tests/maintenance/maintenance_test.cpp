@@ -22,22 +22,6 @@ Bones operator+(Bones first, const Bones& second) {
     return first;
 }
 
-/// The names of the files that differ between the two folders.
-std::string changed_files(const Folder& before, const Folder& after) {
-    std::string names;
-    for (const auto& [name, bytes] : after) {
-        if (!before.contains(name) || before.at(name) != bytes) {
-            names += name + " ";
-        }
-    }
-    for (const auto& [name, bytes] : before) {
-        if (!after.contains(name)) {
-            names += "-" + name + " ";
-        }
-    }
-    return names;
-}
-
 class Maintenance : public Sandbox {
 protected:
     Maintenance() { write_set("SITE", bones); }
@@ -197,7 +181,7 @@ TEST_F(Combine, AppendsOverDeadBytesOrOverwritesOrLeavesAlone) {
         {"xasite,,alt,,", old + added},
         {"Osite,,alt,,", added},
         {"A,", old},
-        {"O,", {}},
+        {"O,", old},
         {"{Esc}", old},
         {"O{Esc}", old},
         {"Osite,,alt,{Esc}", old},
@@ -207,10 +191,15 @@ TEST_F(Combine, AppendsOverDeadBytesOrOverwritesOrLeavesAlone) {
         for (const auto& [name, bytes] : set_files("ALL", old)) {
             write_file(name, bytes + repeat("x", 28));
         }
+        const Folder before = read_folder();
         const Outcome outcome = run("combine", "all,{Look}" + script);
         EXPECT_TRUE(finished(outcome));
         EXPECT_TRUE(outcome.looks.at(0).shows("This file is open, and contains 4       records."));
         EXPECT_EQ(read_set("ALL"), result) << script;
+        // Where no input is named, nothing is written, not even over the dead bytes.
+        if (script.find("site") == std::string::npos) {
+            EXPECT_EQ(changed_files(before, read_folder()), "") << script;
+        }
     }
 }
 
@@ -225,14 +214,15 @@ TEST_F(Combine, TakesAnAbsolutePathInAnyCaseAndRefusesItsOutputAsAnInput) {
 TEST_F(Combine, AsksAboutAnOutputOfWhichAnyFileHoldsData) {
     const std::string contexts = read_file("SITE.CT~");
     for (const std::string companion : {"PHASE.CT~", "PHASE.MS~"}) {
+        for (const auto& [name, bytes] : set_files("PHASE", {})) {
+            write_file(name, "");
+        }
         write_file(companion, contexts);
-        write_file("PHASE.F~~", "");
         const Folder before = read_folder();
         const Outcome outcome = run("combine", "phase,{Look}{Esc}");
         EXPECT_TRUE(finished(outcome));
         EXPECT_TRUE(outcome.looks.at(0).shows("This file is open, and contains 0       records."));
         EXPECT_EQ(changed_files(before, read_folder()), "");
-        std::filesystem::remove(companion);
     }
 }
 
@@ -246,6 +236,13 @@ TEST_F(Combine, AnInputRefusedAsTheOutputIsAskedAgainWithTheOutputUntouched) {
     EXPECT_TRUE(asked_again.shows("INPUT file to be added."));
     EXPECT_TRUE(asked_again.shows("single-character subfile designator."));
     EXPECT_EQ(changed_files(before, read_folder()), "");
+
+    // Giving up after the refusal, with no input at all, leaves the output as it was; so does a
+    // list ended at once, which makes no new set either.
+    for (const std::string script : {"site,Osite,,,", "./site,Osite,,,", "site,O,", "new,,"}) {
+        EXPECT_TRUE(finished(run("combine", script)));
+        EXPECT_EQ(changed_files(before, read_folder()), "") << script;
+    }
 
     const Outcome no_name = run("combine", "out/,new,site,,,,");
     EXPECT_TRUE(finished(no_name));
@@ -277,6 +274,48 @@ TEST_F(Combine, AFailedRunLeavesTheSetAsItWasWhetherItAppendsOrOverwrites) {
         restore_folder(before);
         EXPECT_TRUE(failed_with(run("combine", "all,O" + inputs + ","), message));
         EXPECT_EQ(changed_files(before, read_folder()), "") << inputs;
+    }
+}
+
+// The sync of the data file's header commits an append. When it fails, the old headers go back,
+// so that running again adds the input once. Only when the data file's cannot, or when a close
+// fails after the commit, does the set keep the run, whole, and then the message says so.
+TEST_F(Combine, AnAppendWhoseCommitFailsIsTakenBackOrSaysWhatItLeft) {
+    enum class Fault { commit, commit_and_taking_back, close_after_commit };
+    const Bones appended = small_assemblage() + live(bones);
+    const std::tuple<Fault, Bones, std::string> cases[] = {
+        {Fault::commit, small_assemblage(), ""},
+        {Fault::commit_and_taking_back, appended, "The set may hold this run"},
+        {Fault::close_after_commit, appended, "The set holds this run all the same"},
+    };
+    write_set("ALL", small_assemblage());
+    const Folder before = read_folder();
+    for (const auto& [fault, result, message] : cases) {
+        restore_folder(before);
+        bool committing = false;
+        int failures = 0;
+        disk.allows = [&](const DiskStep& step) {
+            const bool data = step.file == "ALL.F~~";
+            committing |= data && step.kind == DiskStep::write && step.offset == 0;
+            const bool fails =
+                committing &&
+                (fault == Fault::close_after_commit
+                     ? step.kind == DiskStep::close && failures == 0
+                     : data && (failures == 0 ? step.kind == DiskStep::sync
+                                              : failures == 1 && fault != Fault::commit));
+            failures += fails ? 1 : 0;
+            return !fails;
+        };
+        const Outcome outcome = run("combine", "all,Asite,,,,");
+        EXPECT_TRUE(failed_with(outcome, " File error on ALL"));
+        EXPECT_EQ(read_set("ALL"), result);
+        EXPECT_TRUE(message.empty() ? !outcome.paused_at("this run") : outcome.paused_at(message))
+            << message;
+        if (fault == Fault::commit) {
+            disk.allows = [](const DiskStep& /*step*/) { return true; };
+            EXPECT_TRUE(finished(run("combine", "all,Asite,,,,")));
+            EXPECT_EQ(read_set("ALL"), appended) << "run again";
+        }
     }
 }
 

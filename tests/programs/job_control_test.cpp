@@ -1,8 +1,9 @@
 #include <sys/stat.h>
 
-#include <chrono>
+#include <csignal>
 #include <cstdlib>
 
+#include "programs/jobs.h"
 #include "support/pseudo_terminal.h"
 #include "support/sandbox.h"
 
@@ -15,7 +16,8 @@ constexpr int rounds = 20;
 /// Either way the program runs under a shell of its own, which stops first at a Ctrl-Z.
 struct Launcher {
     std::string name;
-    std::string command;  ///< Followed by the round's number.
+    std::string command;       ///< Followed by the round's number.
+    std::string line_setting;  ///< For stty, if the line is not to be left as it is.
 };
 
 void PrintTo(const Launcher& launcher, std::ostream* out) {
@@ -25,58 +27,134 @@ void PrintTo(const Launcher& launcher, std::ostream* out) {
 const Launcher launchers[] = {
     {"Script", "./run.sh "},
     {"CommandString", "sh -c \"$(cat run.sh)\" sh "},
+    // Where a program that writes in the background is stopped for it.
+    {"ScriptOnALineThatStopsBackgroundWriters", "./run.sh ", "tostop"},
 };
+
+/// A program at the first question that it asks.
+struct Question {
+    std::string command;
+    std::string keys;   ///< That lead to it.
+    std::string shown;  ///< A text that shows it.
+};
+
+/// Every program, in a folder that write_job_folder makes for tabulate's measurements.
+std::vector<Question> first_questions() {
+    return {
+        {"edit -1SITE -2~", "", "Press the number of the desired function."},
+        {"index -1SITE -2~", "", "Please enter the name of your index file."},
+        {"tabsort #nSITE #cALT", "", "Indicate the sort key"},
+        {"tabulate #nSITE $m", "", "Press the key for the desired output device."},
+        {"subselect -1SITE", "", "single-character subfile designator"},
+        {"tabselect #nSITE #1", "", "ranges may be listed"},
+        {"recode -1SITE", "", "Create a code conversion criterion file"},
+        {"recontext", "", "Create a context conversion criterion file"},
+        {"compact", "", "Please enter the name of your data file."},
+        {"combine", "", "Enter the name of your output data file."},
+        // Last, since the entries that it files put tabulate's index out of step. It files one
+        // first, which the end must commit; the form then asks for the next.
+        {"entry -1SITE -2~", "FA," + form("BOS") + ",", "REC. #"},
+    };
+}
+
+/// A request to end a stopped job: typed at the shell, or else this signal and then a continue
+/// sent to the program alone, from outside.
+struct EndRequest {
+    std::string typed;
+    int signal = 0;
+
+    std::string name() const { return signal == 0 ? typed : "a signal " + std::to_string(signal); }
+};
+
+// The number of a job grows while the shell has yet to tell of an earlier end: %% is the current
+// job.
+const EndRequest end_requests[] = {{"kill %%"}, {"kill -HUP %%"}, {"", SIGTERM}};
 
 class UnderJobControl : public Sandbox, public testing::WithParamInterface<Launcher> {
 protected:
-    /// Before the shell starts, which passes the setting on.
-    static bool attach_silent_caliper() {
+    void SetUp() override {
+        if (const std::string& setting = GetParam().line_setting; !setting.empty()) {
+            terminal.type("stty " + setting + " && echo set $((6 * 7)),");
+            ASSERT_TRUE(terminal.wait_for("set 42"));
+            terminal.line.take_settings_as_found();
+        }
+    }
+
+    /// Before the shell starts, which passes the settings on: a caliper that never sends, and an
+    /// editor that takes one line.
+    static bool prepare_devices() {
         ::setenv("KVRPORT", "1", 1);
+        ::setenv("KVRSED", "echo Your comment:; head -n 1 >", 1);
         return ::mkfifo("COM1", 0600) == 0;
     }
 
-    void write_script(const std::string& program) {
+    void write_script(const std::string& program, const std::string& traps = "trap : INT") {
         // The shell outlives Ctrl-C to tell the status; a handler, unlike ignoring, is not
         // inherited.
-        write_file("run.sh", "#!/bin/sh\ntrap : INT\n" + shell_command(program) +
+        write_file("run.sh", "#!/bin/sh\n" + traps + "\n" + shell_command(program) +
                                  "\necho \"status $? round $1\"\n");
         ::chmod("run.sh", 0700);
+        program_ = program.substr(0, program.find(' '));
     }
 
+    /// Once the program runs in the foreground, since the screen may still show the text that it
+    /// waits for from the round before.
     void start(int round) {
-        job_ = GetParam().command + std::to_string(round);
-        terminal.type(job_ + ",");
+        round_ = round;
+        terminal.type(GetParam().command + std::to_string(round) + ",");
+        ASSERT_TRUE(terminal.wait_until(
+            [&] { return terminal.job(program_) && !terminal.shell_in_foreground(); }));
     }
 
-    /// Whether the shell is at its prompt below a line that says that the job is stopped.
-    bool shell_has_the_stopped_job() const {
-        const int row = terminal.cursor_row();
-        return row > 1 && terminal.row(row).starts_with("prompt>") &&
-               terminal.row(row - 1).starts_with("[1]+  Stopped") &&
-               terminal.row(row - 1).ends_with(job_.substr(job_.rfind(' ')));
+    /// Ctrl-Z: the job stops and the shell takes the terminal back, as it was before the program
+    /// started. The shell's note of the stop may not show: the program's shell stops first, and
+    /// the shell may write the note on the program's screen just before the program leaves it.
+    void suspend() {
+        terminal.type("\x1A");
+        ASSERT_TRUE(terminal.wait_for_shell(Jobs::stopped));
+        EXPECT_TRUE(terminal.is_restored());
     }
+
+    /// When fg comes: once the whole job has stopped, or as soon as the shell has the terminal,
+    /// while the program may still be on its way to stopping.
+    enum class Fg { once_stopped, at_once };
 
     /// Ctrl-Z, then fg: the shell must come back, and then the program's screen, drawn anew.
-    void suspend_and_resume(const std::string& shown) {
-        terminal.type("\x1A");
-        // The program's shell stops first, and under load the shell may write its note of the
-        // stop on the program's screen just before the program leaves it: the note goes with the
-        // screen. Its list of jobs then tells that the job stopped all the same.
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(3);
-        ASSERT_TRUE(terminal.wait_until([&] {
-            return shell_has_the_stopped_job() || std::chrono::steady_clock::now() > deadline;
-        }));
-        if (!shell_has_the_stopped_job()) {
-            ASSERT_FALSE(contains(terminal.text(), shown)) << terminal.text();
-            terminal.type("jobs,");
+    void suspend_and_resume(const std::string& shown, Fg fg = Fg::once_stopped) {
+        if (fg == Fg::once_stopped) {
+            ASSERT_NO_FATAL_FAILURE(suspend());
+        } else {
+            terminal.type("\x1A");
+            ASSERT_TRUE(terminal.wait_until(
+                [&] { return terminal.shell_in_foreground() && terminal.line.is_as_found(); }));
         }
-        ASSERT_TRUE(terminal.wait_until([&] { return shell_has_the_stopped_job(); }));
         terminal.type("fg,");
         ASSERT_TRUE(terminal.wait_until([&] {
             const std::string text = terminal.text();
             return contains(text, shown) && !contains(text, "prompt>") &&
                    !contains(text, "Stopped");
         })) << shown;
+    }
+
+    /// Ends the stopped job, and sees the terminal left as it was before the program started.
+    void end(const EndRequest& request) {
+        if (request.signal == 0) {
+            terminal.type(request.typed + ",");
+            ASSERT_TRUE(terminal.wait_for_shell(Jobs::gone));
+        } else {
+            const pid_t pid = terminal.job(program_)->pid;
+            ::kill(pid, request.signal);
+            ::kill(pid, SIGCONT);
+            ASSERT_TRUE(terminal.wait_until([&] { return !terminal.job(program_); }));
+            ASSERT_TRUE(terminal.take_all_sent());
+        }
+        EXPECT_TRUE(terminal.is_restored());
+        if (request.signal != 0) {
+            // Its shell is still stopped, and tells the status once it is continued.
+            terminal.type("fg,");
+            ASSERT_TRUE(terminal.wait_for("status " + std::to_string(128 + request.signal) +
+                                          " round " + std::to_string(round_)));
+        }
     }
 
     void await_caliper() {
@@ -97,8 +175,9 @@ protected:
         ASSERT_TRUE(terminal.wait_for("status 130 round " + std::to_string(round)));
     }
 
-    std::string job_;
-    bool caliper_attached_ = attach_silent_caliper();
+    std::string program_;
+    int round_ = 0;
+    bool devices_prepared_ = prepare_devices();
     PseudoTerminal terminal{"env PS1='prompt> ' bash --norc --noediting -i"};
 };
 
@@ -107,13 +186,13 @@ TEST_P(UnderJobControl, EntrySuspendsAndResumesAtTheFormAndAtTheCaliper) {
     Bones filed;
     for (int round = 1; round <= rounds; ++round) {
         SCOPED_TRACE(round);
-        start(round);
+        ASSERT_NO_FATAL_FAILURE(start(round));
         ASSERT_TRUE(terminal.wait_for("Return to Main Menu"));
         terminal.type("FA," + form("BOS") + ",");
         filed.push_back(bone("A", "BOS"));
         const std::string next_record = "REC. # " + std::to_string(filed.size() + 1);
         ASSERT_TRUE(terminal.wait_for(next_record));
-        ASSERT_NO_FATAL_FAILURE(suspend_and_resume(next_record));
+        ASSERT_NO_FATAL_FAILURE(suspend_and_resume(next_record, Fg::at_once));
 
         terminal.type(form("SUS") + ",");
         filed.push_back(bone("A", "SUS"));
@@ -133,11 +212,11 @@ TEST_P(UnderJobControl, EditSuspendsAndResumesAtTheFormAndAtTheCaliper) {
     write_script("edit -1SITE -2~");
     for (int round = 1; round <= rounds; ++round) {
         SCOPED_TRACE(round);
-        start(round);
+        ASSERT_NO_FATAL_FAILURE(start(round));
         ASSERT_TRUE(terminal.wait_for("Press the number of the desired function."));
         terminal.type("11,E");
         ASSERT_TRUE(terminal.wait_for("Enter the item to replace it."));
-        ASSERT_NO_FATAL_FAILURE(suspend_and_resume("Enter the item to replace it."));
+        ASSERT_NO_FATAL_FAILURE(suspend_and_resume("Enter the item to replace it.", Fg::at_once));
 
         terminal.type(repeat("{Down}", 9) + std::to_string(round) + ",");
         ASSERT_NO_FATAL_FAILURE(await_caliper());
@@ -149,6 +228,80 @@ TEST_P(UnderJobControl, EditSuspendsAndResumesAtTheFormAndAtTheCaliper) {
         ASSERT_EQ(read_set("SITE"), Bones{bone("A", "BOS HUM", round)});
     }
     EXPECT_EQ(run_executable("edit -1SITE -2~", "{Esc}").status, 0);
+}
+
+TEST_P(UnderJobControl, EveryProgramLeavesTheTerminalAsItFoundItAtEveryStopAndEnd) {
+    write_job_folder("tabulate #nSITE $m");
+    Bones site = read_set("SITE").value();
+    int round = 0;
+    for (const Question& question : first_questions()) {
+        write_script(question.command);
+        for (const EndRequest& request : end_requests) {
+            SCOPED_TRACE(question.command + ", ended by " + request.name());
+            ASSERT_NO_FATAL_FAILURE(start(++round));
+            terminal.type(question.keys);
+            const bool files = !question.keys.empty();
+            if (files) {
+                site.push_back(bone("A", "BOS"));
+            }
+            const std::string shown =
+                files ? "REC. # " + std::to_string(site.size() + 1) : question.shown;
+            ASSERT_TRUE(terminal.wait_for(shown));
+            ASSERT_NO_FATAL_FAILURE(suspend_and_resume(shown));
+            ASSERT_NO_FATAL_FAILURE(suspend());
+            ASSERT_NO_FATAL_FAILURE(end(request));
+            EXPECT_EQ(read_set("SITE"), site) << "a stopped run is committed when it ends";
+        }
+    }
+}
+
+TEST_P(UnderJobControl, WhereTheCallerIgnoresControlZTheProgramRunsOn) {
+    write_script("entry -1SITE -2~", "trap : INT; trap '' TSTP");
+    ASSERT_NO_FATAL_FAILURE(start(1));
+    ASSERT_TRUE(terminal.wait_for("Return to Main Menu"));
+    terminal.type("FA," + form("BOS") + ",");
+    ASSERT_TRUE(terminal.wait_for("REC. # 2"));
+    terminal.type("\x1A" + form("SUS") + "{F4}");
+    ASSERT_TRUE(terminal.wait_for("Your comment:"));
+    // The editor too runs on.
+    terminal.type("\x1A" + std::string("Gnawed.,"));
+    ASSERT_TRUE(terminal.wait_for("F1 Dental Aging"));
+    terminal.type("{Esc}{Esc}");
+    ASSERT_TRUE(terminal.wait_for("status 0 round 1"));
+    ASSERT_TRUE(terminal.wait_for_shell(Jobs::gone));
+    EXPECT_TRUE(terminal.is_restored());
+    EXPECT_EQ(read_set("SITE"), (Bones{bone("A", "BOS"), bone("A", "SUS").noted("Gnawed.\n")}));
+}
+
+TEST_P(UnderJobControl, AnEndRequestThatComesWithAStopEndsTheRun) {
+    write_script("entry -1SITE -2~");
+    Bones filed;
+    constexpr int rounds_of_each = 5;
+    for (int round = 1; round <= 2 * rounds_of_each; ++round) {
+        const bool end_first = round <= rounds_of_each;
+        SCOPED_TRACE(end_first ? "SIGTERM, then SIGTSTP" : "SIGTSTP, then SIGTERM");
+        ASSERT_NO_FATAL_FAILURE(start(round));
+        ASSERT_TRUE(terminal.wait_for("Return to Main Menu"));
+        terminal.type("FA," + form("BOS") + ",");
+        filed.push_back(bone("A", "BOS"));
+        ASSERT_TRUE(terminal.wait_for("REC. # " + std::to_string(filed.size() + 1)));
+        const pid_t program = terminal.job(program_)->pid;
+        ::kill(program, end_first ? SIGTERM : SIGTSTP);
+        ::kill(program, end_first ? SIGTSTP : SIGTERM);
+        // A stop that comes first may win: then the end comes with the continue.
+        ASSERT_TRUE(terminal.wait_until([&] {
+            const auto job = terminal.job(program_);
+            return !job || job->state == 'T';
+        }));
+        if (terminal.job(program_)) {
+            EXPECT_FALSE(end_first) << "stopped with a request to end";
+            ::kill(program, SIGCONT);
+        }
+        ASSERT_TRUE(terminal.wait_for("status 143 round " + std::to_string(round)));
+        ASSERT_TRUE(terminal.wait_for_shell(Jobs::gone));
+        EXPECT_TRUE(terminal.is_restored());
+        ASSERT_EQ(read_set("SITE"), filed);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Shells, UnderJobControl, testing::ValuesIn(launchers),

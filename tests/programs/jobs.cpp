@@ -20,6 +20,8 @@ std::vector<Job> all_jobs() {
     refilled.push_back(first);
     Bones thinned = site;
     thinned[0].multiplier = 0;
+    Bones finished_and_first = site;
+    finished_and_first.push_back(first);
 
     const std::string ranges = "A\\Z,,BOS\\SUS," + repeat(",", 8);
     const std::string recoding = "SUS,BOS," + repeat(",", 9);
@@ -61,6 +63,12 @@ std::vector<Job> all_jobs() {
         {"CombineNew", "combine", "new,site,,alt,old,,,,", {"NEW."}, "NEW", {}, true},
         {"CombineAppend", "combine", "old,Asite,,,site,a,,,", {"OLD."}, "OLD"},
         {"CombineOverwrite", "combine", "old,Osite,,,,", {"OLD."}, "OLD"},
+        {"FinishReplacement",
+         "entry -1MID -2~",
+         "F" + entries,
+         {"MID."},
+         "MID",
+         {site, finished_and_first}},
         {"Dif", "tabulate #nSITE", "FDout, ", {"OUT."}},
         {"Options",
          "entry",
@@ -115,6 +123,10 @@ void write_job_folder(const std::string& command) {
         {"CODES.CR~", "|1\\SUS\r\nBOS\\OVIS\r\n|8\\G\r\nB\r\n"},
         {"CONTEXTS.CR~", "ROMAN\r\n2\r\nA\r\nE\r\nPIT\r\nPIT\r\n"},
     });
+    if (command.find("MID") != std::string::npos) {
+        // A set that a run was stopped in replacing after its first rename: the job finishes it.
+        write_files(set_mid_replacement("MID", Bones{bone("OLD", "DAMA")}, small_assemblage(), 3));
+    }
 }
 
 testing::AssertionResult JobTest::inputs_unchanged(const Folder& before,

@@ -1,9 +1,14 @@
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 
 #include "programs/jobs.h"
 
 namespace faunarc::test {
 namespace {
+
+namespace fs = std::filesystem;
 
 /// A run that replaces files which are already there.
 struct Replacing {
@@ -12,13 +17,19 @@ struct Replacing {
     std::string script;
     std::vector<std::string> outputs;
 
-    /// An input that makes the run fail when it reads as unfinished, in some after the outputs are
-    /// begun.
-    std::string unfinished_input;
+    /// Inputs that make the run fail when they read as written in place and never finished, in
+    /// some after the outputs are begun.
+    std::vector<std::string> unfinished_inputs;
 
     /// The keys up to the last question, where the run is left with Esc or ended.
     std::string to_last_question;
     bool esc_leaves = true;
+
+    /// Inputs besides those whose loss of a last byte the run must find before it writes.
+    std::vector<std::string> cut_inputs;
+
+    /// An input that the run turns down and goes on, when it begins with "****".
+    std::string refused_input;
 };
 
 void PrintTo(const Replacing& run, std::ostream* out) {
@@ -30,31 +41,72 @@ const std::string recoding = "SUS,BOS," + repeat(",", 9);
 
 // At combine's last question, for the next input, Esc ends the list as RETURN does.
 const Replacing replacing_runs[] = {
-    {"Subselect", "subselect -1SITE", "A," + ranges, {"SITE.F~A"}, "SITE.CT~", "A,A\\Z,,BOS\\SUS"},
-    {"Tabselect", "tabselect #nSITE #1 $fpick $m", "", {"SITE.F~$"}, "SITE.CT~"},
-    {"Recode", "recode -1SITE", "2codes,A,", {"SITE.F~A"}, "SITE.F~~", "2codes,A"},
-    {"CodeCriteria", "recode -1SITE", "1" + recoding + "new,", {"NEW.CR~"}, "", "1" + recoding},
+    {"Subselect",
+     "subselect -1SITE",
+     "A," + ranges,
+     {"SITE.F~A"},
+     {"SITE.CT~"},
+     "A,A\\Z,,BOS\\SUS",
+     true,
+     {"SITE.F~~"}},
+    {"Tabselect",
+     "tabselect #nSITE #1 $fpick $m",
+     "",
+     {"SITE.F~$"},
+     {"SITE.CT~"},
+     "",
+     true,
+     {"SITE.F~~", "SITE.AU~", "SITE.MS~"}},
+    {"Recode",
+     "recode -1SITE",
+     "2codes,A,",
+     {"SITE.F~A"},
+     {"SITE.F~~", "SITE.CT~"},
+     "2codes,A",
+     true,
+     {"SITE.CT~"}},
+    {"CodeCriteria", "recode -1SITE", "1" + recoding + "new,", {"NEW.CR~"}, {}, "1" + recoding},
     {"Recontext",
      "recontext",
      "2contexts,site,alt,",
      {"ALT.CT~"},
-     "SITE.CT~",
+     {"SITE.CT~"},
      "2contexts,site,alt"},
-    {"ContextCriteria", "recontext", "1new,X,A\\Z,,,", {"NEW.CR~"}, "", "1new"},
-    {"Index", "index -1SITE -2~", "ix,1234567 ", {"IX.IX~"}, "SITE.CT~", "ix,123456"},
-    {"Tabsort", "tabsort #nSITE #cALT", "91,", {"TMP~~~~~.IX~"}, "ALT.CT~", "9"},
-    {"Compact", "compact", "site,,,old,", {"OLD."}, "SITE.F~~", "site,,,old"},
-    {"CombineOverwrite", "combine", "old,Osite,,,,", {"OLD."}, "SITE.F~~", "old,Osite,,,", false},
-    {"Listing", "entry -1SITE -2~", "RFraw,{Esc}{Esc}", {"RAW.PRN"}, "SITE.CT~", "RFraw"},
+    // Only Esc or an empty new context finishes the file; an end in between leaves the old one.
+    {"RecontextTyped",
+     "recontext",
+     "3site,alt,X,A\\Z,,,",
+     {"ALT.CT~"},
+     {"SITE.CT~"},
+     "3site,alt,X,A\\Z,,Y",
+     false},
+    {"ContextCriteria", "recontext", "1new,X,A\\Z,,,", {"NEW.CR~"}, {}, "1new"},
+    {"Index", "index -1SITE -2~", "ix,1234567 ", {"IX.IX~"}, {"SITE.CT~"}, "ix,123456"},
+    {"Tabsort", "tabsort #nSITE #cALT", "91,", {"TMP~~~~~.IX~"}, {"ALT.CT~"}, "9"},
+    {"Compact", "compact", "site,,,old,", {"OLD."}, {"SITE.CT~"}, "site,,,old"},
+    {"CombineOverwrite", "combine", "old,Osite,,,,", {"OLD."}, {"SITE.CT~"}, "old,Osite,,,", false},
+    {"Listing", "entry -1SITE -2~", "RFraw,{Esc}{Esc}", {"RAW.PRN"}, {"SITE.CT~"}, "RFraw"},
+    {"IndexedListing",
+     "entry -1SITE -2~ -3ALT",
+     "IFlisting,ix,{Esc}{Esc}",
+     {"LISTING.PRN"},
+     {"SITE.CT~"},
+     "IFlisting,ix",
+     true,
+     {},
+     "IX.IX~"},
     {"Totals",
-     "entry -1SITE -2~",
+     "entry -1SITE -2~ -3ALT",
      "TFtotals,ix,{Esc}{Esc}",
      {"TOTALS.PRN"},
-     "SITE.CT~",
-     "TFtotals,ix"},
-    {"Text", "tabulate #nSITE $a", "FSout, ", {"OUT.DAT"}, "SITE.CT~", "FSout"},
-    {"Worksheet", "tabulate #nSITE $a", "FLout, ", {"OUT.WKS"}, "SITE.CT~", "FLout"},
-    {"Dif", "tabulate #nSITE", "FDout, ", {"OUT.DIF"}, "SITE.CT~", "FDout"},
+     {"SITE.CT~"},
+     "TFtotals,ix",
+     true,
+     {},
+     "IX.IX~"},
+    {"Text", "tabulate #nSITE $a", "FSout, ", {"OUT.DAT"}, {"SITE.CT~"}, "FSout"},
+    {"Worksheet", "tabulate #nSITE $a", "FLout, ", {"OUT.WKS"}, {"SITE.CT~"}, "FLout"},
+    {"Dif", "tabulate #nSITE", "FDout, ", {"OUT.DIF"}, {"SITE.CT~"}, "FDout"},
 };
 
 class ReplacedFiles : public Sandbox, public testing::WithParamInterface<Replacing> {
@@ -71,6 +123,16 @@ protected:
 
     /// The outputs hold their old bytes, and no file of their names is left beside them.
     testing::AssertionResult outputs_as_before() const { return outputs_as_in(start); }
+
+    /// However the run ended, it left no file that was not there before, work files included.
+    testing::AssertionResult nothing_left_behind() const {
+        for (const auto& [name, bytes] : read_folder()) {
+            if (!start.contains(name) && !is_output(name)) {
+                return testing::AssertionFailure() << name << " is left behind";
+            }
+        }
+        return testing::AssertionSuccess();
+    }
 
     testing::AssertionResult outputs_as_in(const Folder& expected) const {
         const Folder now = read_folder();
@@ -92,76 +154,252 @@ protected:
             job.outputs, [&](const std::string& output) { return name.starts_with(output); });
     }
 
+    /// Runs the job undisturbed and keeps its steps, what it leaves and the names that its
+    /// replacements take; then puts the folder back as it was.
+    void run_whole() {
+        disk.allows = [&](const DiskStep& step) {
+            steps.push_back(step);
+            return true;
+        };
+        ASSERT_TRUE(finished(run(job.command, job.script)));
+        disk.allows = [](const DiskStep& /*step*/) { return true; };
+        end = read_folder();
+        for (const DiskStep& step : steps) {
+            if (step.kind == DiskStep::rename && is_output(step.file)) {
+                replaced.push_back(step.file);
+            }
+        }
+        ASSERT_FALSE(replaced.empty()) << "the run must replace something";
+        restore_folder(start);
+    }
+
     const Replacing& job = GetParam();
     Folder start;
+    std::vector<DiskStep> steps;
+    Folder end;
+    std::vector<std::string> replaced;
 };
+
+/// What a file is besides its bytes.
+struct Standing {
+    fs::file_type type;
+    unsigned permissions;
+    uid_t owner;
+    gid_t group;
+    nlink_t links;
+
+    bool operator==(const Standing&) const = default;
+};
+
+void PrintTo(const Standing& standing, std::ostream* out) {
+    *out << "type " << static_cast<int>(standing.type) << ", mode " << std::oct
+         << standing.permissions << std::dec << ", owner " << standing.owner << ':'
+         << standing.group << ", links " << standing.links;
+}
+
+Standing standing_of(const std::string& name) {
+    struct stat status {};
+    EXPECT_EQ(::lstat(name.c_str(), &status), 0) << name;
+    return {fs::symlink_status(name).type(), status.st_mode & 07777U, status.st_uid, status.st_gid,
+            status.st_nlink};
+}
+
+std::map<std::string, Standing> standings_of(const std::vector<std::string>& names) {
+    std::map<std::string, Standing> standings;
+    for (const std::string& name : names) {
+        standings.emplace(name, standing_of(name));
+    }
+    return standings;
+}
+
+/// A group that a file of this user's may be given, other than the user's own.
+std::optional<gid_t> another_group() {
+    if (::geteuid() == 0) {
+        return ::getegid() + 1;
+    }
+    std::vector<gid_t> groups(static_cast<std::size_t>(::getgroups(0, nullptr)));
+    groups.resize(
+        static_cast<std::size_t>(::getgroups(static_cast<int>(groups.size()), groups.data())));
+    const auto other =
+        std::ranges::find_if(groups, [](gid_t group) { return group != ::getegid(); });
+    return other == groups.end() ? std::nullopt : std::optional(*other);
+}
+
+/// Another user, whose file a program must not take for its own; none unless this one is root.
+std::optional<uid_t> another_user() {
+    return ::geteuid() == 0 ? std::optional<uid_t>(::geteuid() + 4242) : std::nullopt;
+}
 
 TEST_P(ReplacedFiles, ARunThatIsRefusedOrLeftKeepsTheOldFiles) {
     const Outcome whole = run(job.command, job.script);
     ASSERT_TRUE(finished(whole));
     ASSERT_FALSE(outputs_as_before()) << "the run must replace something";
 
-    if (!job.unfinished_input.empty()) {
+    if (!job.unfinished_inputs.empty()) {
         restore_folder(start);
-        patch_file(job.unfinished_input, 0, "****");
+        for (const std::string& input : job.unfinished_inputs) {
+            patch_file(input, 0, "****");
+        }
         const Outcome refused = run(job.command, job.script);
         EXPECT_TRUE(failed_with(refused, ""));
         EXPECT_TRUE(outputs_as_before()) << "refused";
+        EXPECT_TRUE(nothing_left_behind()) << "refused";
+    }
+    if (!job.refused_input.empty()) {
+        restore_folder(start);
+        patch_file(job.refused_input, 0, "****");
+        EXPECT_TRUE(finished(run(job.command, job.script)));
+        EXPECT_TRUE(outputs_as_before()) << "turned down";
+        EXPECT_TRUE(nothing_left_behind()) << "turned down";
     }
     if (!job.to_last_question.empty()) {
         if (job.esc_leaves) {
             restore_folder(start);
             run(job.command, job.to_last_question + "{Esc}{Esc}{Esc}");
             EXPECT_TRUE(outputs_as_before()) << "left with Esc";
+            EXPECT_TRUE(nothing_left_behind()) << "left with Esc";
         }
         restore_folder(start);
         const Outcome interrupted = run(job.command, job.to_last_question);
         EXPECT_NE(interrupted.status, 0);
         EXPECT_TRUE(outputs_as_before()) << "interrupted";
+        EXPECT_TRUE(nothing_left_behind()) << "interrupted";
     }
+}
+
+// What is left of a cut input may be less than the old output holds.
+TEST_P(ReplacedFiles, AnInputCutShortKeepsTheOldFiles) {
+    std::vector<std::string> inputs = job.cut_inputs;
+    for (const std::string& input : job.unfinished_inputs) {
+        if (std::ranges::find(inputs, input) == inputs.end()) {
+            inputs.push_back(input);
+        }
+    }
+    for (const std::string& input : inputs) {
+        restore_folder(start);
+        const std::string bytes = read_file(input);
+        write_file(input, bytes.substr(0, bytes.size() - 1));
+        EXPECT_TRUE(failed_with(run(job.command, job.script), input)) << input;
+        EXPECT_TRUE(outputs_as_before()) << input;
+    }
+}
+
+// Whatever stands at a draft's name, the run's own new file takes the old one's place, and what
+// that name led to stays as it was.
+TEST_P(ReplacedFiles, WhateverStandsAtADraftsNameGivesWayAndIsNeverWrittenThrough) {
+    run_whole();
+    const auto user_file = [](const std::string& draft) {
+        write_file(draft, "notes\n");
+        fs::permissions(draft, fs::perms::all);
+        if (const std::optional<uid_t> user = another_user()) {
+            ASSERT_EQ(::chown(draft.c_str(), *user, -1), 0);
+        }
+    };
+    const auto stale_draft = [](const std::string& draft) {
+        write_file(draft, "half a dra");
+        fs::permissions(draft, fs::perms::owner_read | fs::perms::owner_write);
+    };
+    const std::pair<std::string, std::function<void(const std::string&)>> plantings[] = {
+        {"a link", [](const std::string& draft) { fs::create_symlink("thesis.txt", draft); }},
+        {"a hard link",
+         [](const std::string& draft) { fs::create_hard_link("thesis.txt", draft); }},
+        {"a user's file", user_file},
+        {"a stale draft", stale_draft},
+    };
+    for (const auto& [what, plant] : plantings) {
+        SCOPED_TRACE(what + " at the draft's name");
+        restore_folder(start);
+        write_file("thesis.txt", "notes\n");
+        const std::map<std::string, Standing> before = standings_of(replaced);
+        for (const std::string& name : replaced) {
+            plant(name + "$");
+        }
+        EXPECT_TRUE(finished(run(job.command, job.script)));
+        EXPECT_EQ(read_file("thesis.txt"), "notes\n");
+        EXPECT_EQ(standing_of("thesis.txt").links, 1U);
+        for (const std::string& name : replaced) {
+            EXPECT_FALSE(fs::exists(fs::symlink_status(name + "$"))) << name;
+            EXPECT_EQ(read_file(name), end.at(name));
+        }
+        EXPECT_EQ(standings_of(replaced), before);
+    }
+}
+
+// The new file is the old one in all but its bytes: who may read it, and whether it may be
+// replaced at all. Root, who may write anything, keeps a file that nobody may write.
+TEST_P(ReplacedFiles, TheNewFileHasTheOldOnesRightsAndAFileThatMayNotBeWrittenIsRefused) {
+    run_whole();
+    const std::optional<gid_t> group = another_group();
+    for (const std::string& name : replaced) {
+        fs::permissions(name,
+                        fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+        if (group) {
+            ASSERT_EQ(::chown(name.c_str(), -1, *group), 0);
+        }
+    }
+    const std::map<std::string, Standing> before = standings_of(replaced);
+    EXPECT_TRUE(finished(run(job.command, job.script)));
+    for (const std::string& name : replaced) {
+        EXPECT_EQ(read_file(name), end.at(name));
+    }
+    EXPECT_EQ(standings_of(replaced), before);
+
+    restore_folder(start);
+    for (const std::string& name : replaced) {
+        fs::permissions(name,
+                        fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    }
+    const Outcome refused = run(job.command, job.script);
+    EXPECT_TRUE(failed_with(refused, "Cannot open "));
+    EXPECT_TRUE(contains(refused.complaint, "Permission denied"));
+    EXPECT_TRUE(outputs_as_before());
 }
 
 // Up to the rename that puts it in place, the old file stands; after it, the new one.
 TEST_P(ReplacedFiles, AFailedWriteAtAnyStepKeepsTheOldFilesAndIsReported) {
-    std::vector<DiskStep> steps;
-    disk.allows = [&](const DiskStep& step) {
-        steps.push_back(step);
-        return true;
-    };
-    ASSERT_TRUE(finished(run(job.command, job.script)));
-    const Folder end = read_folder();
+    run_whole();
     const auto first_rename = std::ranges::find_if(steps, [&](const DiskStep& step) {
         return step.kind == DiskStep::rename && is_output(step.file);
     });
     ASSERT_NE(first_rename, steps.end());
     const auto committed_at = static_cast<std::size_t>(first_rename - steps.begin());
 
+    // Once, or at every step of its kind from there on, as on a disk whose renames stop working.
     for (std::size_t failing = 0; failing < steps.size(); ++failing) {
-        SCOPED_TRACE("step " + std::to_string(failing) + " on " + steps[failing].file);
-        restore_folder(start);
-        std::size_t step_number = 0;
-        disk.allows = [&](const DiskStep& /*step*/) { return step_number++ != failing; };
-        const Outcome outcome = run(job.command, job.script);
-        if (steps[failing].kind == DiskStep::remove ||
-            steps[failing].kind == DiskStep::sync_directory) {
-            // A work file that cannot be removed does no harm, nor a folder that cannot be synced.
-            EXPECT_TRUE(outputs_as_before() || outputs_as_in(end));
-            continue;
-        }
-        EXPECT_EQ(outcome.status, 2);
-        if (failing <= committed_at) {
-            EXPECT_TRUE(outputs_as_before());
-            continue;
-        }
-        // A set whose data file is still unfinished is refused by every program.
-        const Folder now = read_folder();
-        const bool unfinished = std::ranges::any_of(now, [&](const auto& file) {
-            return is_output(file.first) && file.second.starts_with("****");
-        });
-        for (const auto& [name, bytes] : now) {
-            EXPECT_TRUE(!is_output(name) || unfinished ||
-                        (end.contains(name) && bytes == end.at(name)))
-                << name << " is neither the new file nor part of an unfinished set";
+        for (const bool sticks : {false, true}) {
+            SCOPED_TRACE("step " + std::to_string(failing) + " on " + steps[failing].file +
+                         (sticks ? " and every one of its kind after it" : ""));
+            restore_folder(start);
+            std::size_t step_number = 0;
+            disk.allows = [&](const DiskStep& step) {
+                const std::size_t number = step_number++;
+                return sticks ? number < failing || step.kind != steps[failing].kind
+                              : number != failing;
+            };
+            const Outcome outcome = run(job.command, job.script);
+            if (steps[failing].kind == DiskStep::remove ||
+                steps[failing].kind == DiskStep::write_back) {
+                // A work file that cannot be removed does no harm, nor a write-back that never
+                // began.
+                EXPECT_TRUE(outputs_as_before() || outputs_as_in(end));
+                continue;
+            }
+            EXPECT_TRUE(failed_with(outcome, "File error on ") ||
+                        failed_with(outcome, "Cannot open "));
+            EXPECT_TRUE(nothing_left_behind());
+            if (failing <= committed_at) {
+                EXPECT_TRUE(outputs_as_before());
+                continue;
+            }
+            // From the first rename on, a set is the new one: the next program to open it finishes
+            // what the run could not, and the message says so.
+            if (const std::string& set = job.outputs.front(); set.ends_with('.')) {
+                EXPECT_TRUE(outcome.paused_at("The new set is in place") ||
+                            outcome.paused_at("The set holds this run all the same"));
+                disk.allows = [](const DiskStep& /*step*/) { return true; };
+                run("index -1" + set.substr(0, set.size() - 1) + " -2~", "");
+            }
+            EXPECT_TRUE(outputs_as_in(end));
         }
     }
 }

@@ -50,6 +50,14 @@ protected:
         });
     }
 
+    static void forget_the_set() {
+        for (const auto& file : std::filesystem::directory_iterator(".")) {
+            if (file.path().filename().string().starts_with("SITE.")) {
+                std::filesystem::remove(file);
+            }
+        }
+    }
+
     /// The screen as the program holds it, sent whole: after the too-small notice it draws every
     /// cell again.
     static std::string redrawn_picture(PseudoTerminal& terminal) {
@@ -167,10 +175,8 @@ TEST_F(OnATerminal, ListingWaitsBehindTheTooSmallNotice) {
     const int before = last_listed();
     terminal.resize(20);
     ASSERT_TRUE(terminal.wait_for("This terminal is too small."));
-    // Long enough for a listing that ran on to show dozens of entries more.
-    for (int quiet = 0; quiet < 3; ++quiet) {
-        ASSERT_TRUE(terminal.wait_until_idle());
-    }
+    // Held, the listing waits with no time limit; one that ran on behind the notice never would.
+    ASSERT_TRUE(terminal.wait_until_idle());
     terminal.resize(25);
     ASSERT_TRUE(terminal.wait_for("BOS,"));
     EXPECT_LT(last_listed() - before, 15) << terminal.text();
@@ -310,7 +316,17 @@ TEST_F(OnATerminal, ControlZGivesItBackAndFgRedraws) {
                !contains(terminal.text(), "prompt>");
     }));
     terminal.type("1");
-    EXPECT_TRUE(terminal.wait_for("1  Upper and lower case codes are distinguished."));
+    ASSERT_TRUE(terminal.wait_for("1  Upper and lower case codes are distinguished."));
+
+    // A Ctrl-Z that comes before the program has seen that fg gave it the terminal stops it too.
+    terminal.type("\x1A");
+    ASSERT_TRUE(wait_for_stop(terminal, 3));
+    terminal.type("bg,");
+    ASSERT_TRUE(terminal.wait_until([&] { return terminal.jobs().at(0).state == 'S'; }));
+    terminal.type("fg,");
+    ASSERT_TRUE(terminal.wait_until([&] { return !terminal.shell_in_foreground(); }));
+    terminal.type("\x1A");
+    EXPECT_TRUE(terminal.wait_for_shell(Jobs::stopped));
 }
 
 TEST_F(OnATerminal, AStoppedProgramEndsWhenAskedAndKeepsItsRun) {
@@ -320,11 +336,7 @@ TEST_F(OnATerminal, AStoppedProgramEndsWhenAskedAndKeepsItsRun) {
         {"kill -TERM $(jobs -p) && kill -CONT $(jobs -p)", 143},
     };
     for (const auto& [request, status] : requests) {
-        for (const auto& file : std::filesystem::directory_iterator(".")) {
-            if (file.path().filename().string().starts_with("SITE.")) {
-                std::filesystem::remove(file);
-            }
-        }
+        forget_the_set();
         PseudoTerminal terminal(shell);
         terminal.type(entry + ",");
         ASSERT_TRUE(file_one(terminal));
@@ -334,6 +346,105 @@ TEST_F(OnATerminal, AStoppedProgramEndsWhenAskedAndKeepsItsRun) {
         EXPECT_TRUE(terminal.wait_for("Exit " + std::to_string(status))) << request;
         EXPECT_EQ(read_set("SITE"), Bones{bone("A", "BOS")}) << request;
         EXPECT_TRUE(free_to_open()) << request;
+    }
+}
+
+TEST_F(OnATerminal, AContinueDrawsTheScreenAgain) {
+    PseudoTerminal terminal(entry);
+    ASSERT_TRUE(terminal.wait_for(menu));
+    terminal.signal(SIGSTOP);
+    terminal.line.write_over("\x1b[H\x1b[2JAnother program was here.");
+    ASSERT_TRUE(terminal.wait_for("Another program was here."));
+    terminal.signal(SIGCONT);
+    ASSERT_TRUE(terminal.wait_until([&] {
+        return contains(terminal.text(), menu) && !contains(terminal.text(), "Another program");
+    }));
+    terminal.type("O");
+    EXPECT_TRUE(terminal.wait_for("PROGRAM OPTIONS IN EFFECT"));
+}
+
+TEST_F(OnATerminal, StoppedFromOutsideOrNotItDrawsOnlyInTheForeground) {
+    const std::pair<std::string, std::function<void(PseudoTerminal&)>> stops[] = {
+        {"Ctrl-Z", [](PseudoTerminal& terminal) { terminal.type("\x1A"); }},
+        {"kill -STOP",
+         [](PseudoTerminal& terminal) { ::kill(terminal.job("entry")->pid, SIGSTOP); }},
+    };
+    // A line set to stop writers in the background must not stop the program as it leaves.
+    for (const std::string line_setting : {"-tostop", "tostop"}) {
+        for (const auto& [way, stop] : stops) {
+            SCOPED_TRACE(way + " on a line set " + line_setting);
+            forget_the_set();
+            PseudoTerminal terminal(shell);
+            terminal.type("stty " + line_setting + " && echo set $((6 * 7)),");
+            ASSERT_TRUE(terminal.wait_for("set 42"));
+            terminal.line.take_settings_as_found();
+            terminal.type(entry + ",");
+            ASSERT_TRUE(file_one(terminal));
+            stop(terminal);
+            ASSERT_TRUE(terminal.wait_for_shell(Jobs::stopped));
+            terminal.type("fg,");
+            ASSERT_TRUE(terminal.wait_until([&] {
+                const std::string text = terminal.text();
+                return contains(text, "REC. # 2") && !contains(text, "prompt>") &&
+                       !contains(text, "Stopped");
+            }));
+            terminal.type(form("SUS") + ",");
+            ASSERT_TRUE(terminal.wait_for("REC. # 3"));
+
+            // Run on in the background, it must leave the screen and the line to the shell, and
+            // once it waits again it has had every chance to touch them.
+            stop(terminal);
+            ASSERT_TRUE(terminal.wait_for_shell(Jobs::stopped));
+            terminal.type("bg,");
+            ASSERT_TRUE(terminal.wait_until([&] {
+                const int row = terminal.cursor_row();
+                return terminal.row(row - 1).ends_with(" &") &&
+                       terminal.row(row).starts_with("prompt>");
+            }));
+            const std::string shell_screen = terminal.text();
+            ASSERT_TRUE(terminal.wait_until([&] { return terminal.jobs().at(0).state == 'S'; }));
+            ASSERT_TRUE(terminal.take_all_sent());
+            EXPECT_EQ(terminal.text(), shell_screen);
+            EXPECT_TRUE(terminal.line.is_as_found());
+
+            terminal.type("kill %%,");
+            ASSERT_TRUE(terminal.wait_for_shell(Jobs::gone));
+            EXPECT_TRUE(terminal.is_restored());
+            // The shell's screen as the program found it, neither drawn on nor cleared.
+            EXPECT_FALSE(contains(terminal.text(), "REC. #"));
+            EXPECT_TRUE(contains(terminal.text(), "set 42"));
+            EXPECT_EQ(read_set("SITE"), (Bones{bone("A", "BOS"), bone("A", "SUS")}));
+            EXPECT_TRUE(free_to_open());
+        }
+    }
+}
+
+TEST_F(OnATerminal, StartedInTheBackgroundItTouchesNothingUntilFg) {
+    for (const bool brought_forward : {false, true}) {
+        SCOPED_TRACE(brought_forward ? "then fg" : "then ended");
+        PseudoTerminal terminal(shell);
+        terminal.type(entry + " &,");
+        ASSERT_TRUE(terminal.wait_until([&] {
+            const auto job = terminal.job("entry");
+            return job && job->state == 'S' &&
+                   terminal.row(terminal.cursor_row()).starts_with("prompt>");
+        }));
+        ASSERT_TRUE(terminal.take_all_sent());
+        EXPECT_TRUE(terminal.is_restored());
+        EXPECT_TRUE(terminal.wait_for("[1] "));
+        if (brought_forward) {
+            terminal.type("fg,");
+            ASSERT_TRUE(terminal.wait_for(menu));
+            terminal.type("O");
+            ASSERT_TRUE(terminal.wait_for("PROGRAM OPTIONS IN EFFECT"));
+            terminal.type("\x03");
+        } else {
+            terminal.type("kill %%,");
+        }
+        ASSERT_TRUE(terminal.wait_for_shell(Jobs::gone));
+        EXPECT_TRUE(terminal.is_restored());
+        // Only the program's own screen is cleared as it is left.
+        EXPECT_TRUE(contains(terminal.text(), "[1] "));
     }
 }
 

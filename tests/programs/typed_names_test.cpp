@@ -60,5 +60,52 @@ TEST_F(TypedNames, ASetNameWithoutANamePartIsRefusedBeforeAnyFileIsMade) {
     }
 }
 
+/// A question that names an output: the keys that lead to it, and those that finish the run once
+/// it has taken a name.
+struct OutputQuestion {
+    std::string command;
+    std::string to_question;
+    std::string after;
+    std::string output;
+    std::optional<std::string> tabsort_keys;  ///< For a table, which takes up tabsort's index.
+};
+
+// Each would make a file that no list shows, or one named after a drive: "far/.DAT", "far/..DAT".
+TEST_F(TypedNames, AnOutputNameWithoutAFilePartIsRefusedAndAskedAgainInEveryProgram) {
+    const std::string nameless = "far/,far\\.,A:,";
+    const std::string recoding = "SUS,BOS," + repeat(",", 9);
+    const OutputQuestion questions[] = {
+        {"index -1SITE -2~", "", "ix,1234567 ", "IX.IX~"},
+        {"entry -1SITE -2~", "RF", "raw,{Esc}{Esc}", "RAW.PRN"},
+        {"entry -1SITE -2~", "IF", "list,ix,{Esc}{Esc}", "LIST.PRN"},
+        {"entry -1SITE -2~", "TF", "totals,ix,{Esc}{Esc}", "TOTALS.PRN"},
+        {"tabulate #nSITE $a", "FS", "out, ", "OUT.DAT", ""},
+        {"tabulate #nSITE $a", "FL", "out, ", "OUT.WKS", ""},
+        {"tabulate #nSITE", "FD", "out, ", "OUT.DIF", "91,"},
+        {"recontext", "3site,", "alt,,", "ALT.CT~"},
+        {"recontext", "1", "rules,X,A\\Z,,,", "RULES.CR~"},
+        {"recode -1SITE", "1" + recoding, "codes,", "CODES.CR~"},
+        {"compact", "site,,,", "packed,", "PACKED.F~~"},
+        {"combine", "", "joined,site,,,,", "JOINED.F~~"},
+    };
+    for (const OutputQuestion& question : questions) {
+        SCOPED_TRACE(question.output);
+        if (question.tabsort_keys) {
+            const std::string words = question.command.substr(question.command.find(' '));
+            ASSERT_TRUE(finished(run("tabsort" + words, *question.tabsort_keys)));
+        }
+        const Outcome outcome =
+            run(question.command, question.to_question + nameless + question.after);
+        EXPECT_TRUE(finished(outcome));
+        EXPECT_TRUE(outcome.paused_at("BAD FILESPEC"));
+        EXPECT_EQ(outcome.bells, 18);
+        EXPECT_TRUE(exists(question.output));
+        for (const auto& [name, bytes] : read_folder()) {
+            const std::string file = std::filesystem::path(name).filename();
+            EXPECT_FALSE(file.starts_with('.') || contains(file, ":")) << name;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace faunarc::test

@@ -76,7 +76,8 @@ TEST_F(WholeSuite, TheSpecimenCountAgreesAtEveryStation) {
 }
 
 TEST_F(WholeSuite, EachKindOfEndingHasItsStatusAndItsWordOnStandardError) {
-    EXPECT_TRUE(failed_with(run_executable("index -1NONE -2~", ""), "NONE.CT~\n  (No such file"));
+    EXPECT_TRUE(failed_with(run_executable("index -1NONE -2~", ""),
+                            "NONE.F~~\n  (none of the set's files is there)"));
     EXPECT_EQ(run_executable("entry", "").status, 3);
     EXPECT_EQ(run_executable("entry", "\x03").status, 130);
     EXPECT_EQ(run_executable("combine", ",").status, 0);

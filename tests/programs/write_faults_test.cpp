@@ -1,4 +1,6 @@
 #include <algorithm>
+#include <set>
+#include <utility>
 
 #include "programs/jobs.h"
 
@@ -19,20 +21,42 @@ protected:
         restore_folder(start);
     }
 
-    /// No input has changed, and the set reads as before the run or as after a complete step.
+    /// No input has changed, and the set reads as before the run or as after a complete step. A
+    /// set left mid-replacement is judged as the next program finds it, once the run is over.
     testing::AssertionResult is_sound(const Folder& folder) const {
         if (!inputs_unchanged(start, folder) || !job.set) {
             return inputs_unchanged(start, folder);
         }
+        if (left_mid_replacement(folder)) {
+            mid_replacements_.insert(folder);
+            return testing::AssertionSuccess();
+        }
         const std::optional<Bones> found = read_set(folder, *job.set);
-        const std::string data_name = job.set->name + ".F~" + job.set->designator;
-        const bool unfinished =
-            folder.contains(data_name) && folder.at(data_name).starts_with("****");
-        const bool sound = found == read_set(start, *job.set) || found == read_set(end, *job.set) ||
-                           (!found && unfinished) ||
-                           (found && std::ranges::count(job.stages, *found) > 0) ||
-                           (job.set_is_new && found.value_or(Bones()).empty());
+        const bool sound =
+            found &&
+            (found == read_set(start, *job.set) || found == read_set(end, *job.set) ||
+             std::ranges::count(job.stages, *found) > 0 || (job.set_is_new && found->empty()));
         return testing::AssertionResult(sound) << "the set reads " << testing::PrintToString(found);
+    }
+
+    /// Whether the data file of the set reads as a new one that has taken its name unfinished.
+    bool left_mid_replacement(const Folder& folder) const {
+        const std::string data_name = job.set->name + ".F~" + job.set->designator;
+        return folder.contains(data_name) && folder.at(data_name).starts_with("****");
+    }
+
+    /// Each set left mid-replacement must be finished by the next program that opens it, to the
+    /// old set or the new one, whole.
+    void expect_finished_when_opened() {
+        disk.allows = [](const DiskStep& /*step*/) { return true; };
+        at_each_key = nullptr;
+        for (const Folder& left : std::exchange(mid_replacements_, {})) {
+            restore_folder(left);
+            run("index -1" + job.set->name + " -2~", "");
+            const Folder opened = read_folder();
+            EXPECT_FALSE(left_mid_replacement(opened)) << "left unfinished";
+            EXPECT_TRUE(is_sound(opened));
+        }
     }
 
     /// After a power cut, besides, each other output is whole, as before the run or as after it.
@@ -80,6 +104,9 @@ protected:
 
     std::vector<DiskStep> steps;
     Folder end;
+
+private:
+    mutable std::set<Folder> mid_replacements_;
 };
 
 /// What a power cut may leave of a file: its header and the rest each as written or as last synced.
@@ -138,6 +165,7 @@ TEST_P(WriteFaults, StoppingDeadAtAnyStepLeavesTheSetSound) {
         EXPECT_NE(read_set(end, *job.set), read_set(start, *job.set));
     }
     EXPECT_TRUE(kept_all(disk.power_cut())) << "at the end";
+    expect_finished_when_opened();
 }
 
 TEST_P(WriteFaults, AFailureAtAnyStepIsReportedAndLeavesTheSetSound) {
@@ -153,9 +181,10 @@ TEST_P(WriteFaults, AFailureAtAnyStepIsReportedAndLeavesTheSetSound) {
             };
             const Outcome outcome = run(job.command, job.script);
             EXPECT_TRUE(is_sound(read_folder()));
-            // A work file that cannot be removed does no harm, nor a folder that cannot be synced.
+            expect_finished_when_opened();
+            // A work file that cannot be removed does no harm, nor a write-back that never began.
             const DiskStep::Kind kind = steps[failing].kind;
-            if (kind == DiskStep::remove || kind == DiskStep::sync_directory) {
+            if (kind == DiskStep::remove || kind == DiskStep::write_back) {
                 continue;
             }
             if (!job.warning.empty()) {

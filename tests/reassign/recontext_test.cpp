@@ -5,7 +5,10 @@ namespace {
 
 class Recontext : public Sandbox {
 protected:
-    Recontext() { write_file("SITE.CT~", original + "dead bytes"); }
+    Recontext() {
+        write_set("SITE", {});
+        write_file("SITE.CT~", original + "dead bytes");
+    }
 
     const std::string longest = "a context of thirty characters";
     const std::string original =
@@ -89,10 +92,36 @@ TEST_F(Recontext, ACriterionFileOfAnotherLayoutIsRefused) {
     }
 }
 
-TEST_F(Recontext, TheWholeRecordsOfACutOffFileAreSaved) {
+TEST_F(Recontext, TheWholeRecordsOfACutOffFileAreSavedOnlyAsANewFile) {
     std::filesystem::resize_file("SITE.CT~", 4 + 30 * 2 + 7);
     EXPECT_TRUE(failed_with(run("recontext", "3site,new,,"), "SITE.CT~"));
     EXPECT_EQ(read_file("NEW.CT~"), context_file({"000000003", "007"}));
+
+    write_file("NEW.CT~", original);
+    const Folder before = read_folder();
+    EXPECT_TRUE(failed_with(run("recontext", "3site,new,,"), "NEW.CT~ is there"));
+    EXPECT_EQ(read_folder(), before);
+}
+
+TEST_F(Recontext, OnlyEscOrAnEmptyNewContextFinishesTheNewFile) {
+    const std::string criterion = "3site,alt,X,1A,,";
+    const std::string reassigned =
+        context_file({"000000003", "007", "000000015", "X", "Room b", longest});
+    const std::string older = context_file({"Older"});
+    for (const std::string& last : {std::string(","), std::string("Y,{Esc}")}) {
+        write_file("ALT.CT~", older);
+        EXPECT_TRUE(finished(run("recontext", criterion + last))) << last;
+        EXPECT_EQ(read_file("ALT.CT~"), reassigned) << last;
+    }
+    // Ctrl-C before and after a finished criterion, and the end of the input.
+    const std::pair<std::string, int> ends[] = {
+        {"3site,alt,\x03", 130}, {criterion + "\x03", 130}, {criterion + "Y,", 3}};
+    for (const auto& [script, status] : ends) {
+        write_file("ALT.CT~", older);
+        const Folder before = read_folder();
+        EXPECT_EQ(run_executable("recontext", script).status, status) << script;
+        EXPECT_EQ(read_folder(), before) << script;
+    }
 }
 
 }  // namespace

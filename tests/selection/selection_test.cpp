@@ -155,14 +155,17 @@ TEST_F(Selection, ASubfileThatCannotBeMadeLeavesTheOldOneAsItWas) {
     const Folder cut = read_folder();
     EXPECT_TRUE(failed_with(run("subselect -1SITE", "A," + no_ranges), "SITE.CT~"));
     EXPECT_EQ(read_folder(), cut);
+    // recode keeps the contexts as they are, but a subfile of entries without them is no use.
+    EXPECT_TRUE(failed_with(run("recode -1SITE", "3" + repeat(",", 8) + "A,"), "SITE.CT~"));
+    EXPECT_EQ(read_folder(), cut);
 }
 
-TEST_F(Selection, TheWholeEntriesOfACutOffFileAreSavedAndTheDamageIsStillReported) {
+// Only under a name that no file has: what is whole of the input may be less than that file holds.
+TEST_F(Selection, TheWholeEntriesOfACutOffFileAreSavedAsANewSubfileAndTheDamageIsStillReported) {
     std::filesystem::resize_file("SITE.F~~", 4 + 14 * 100 + 9);
     bones.resize(100);
     const std::tuple<std::string, std::string, char, Bones> cases[] = {
         {"subselect -1SITE", "A," + no_ranges, 'A', live(bones)},
-        {"tabselect #nSITE", "", '$', bones},
         {"recode -1SITE", "3" + repeat(",", 8) + "B,", 'B', bones},
     };
     for (const auto& [command, script, designator, saved] : cases) {
@@ -170,6 +173,39 @@ TEST_F(Selection, TheWholeEntriesOfACutOffFileAreSavedAndTheDamageIsStillReporte
         EXPECT_TRUE(failed_with(outcome, "SITE.F~~"));
         EXPECT_FALSE(outcome.paused_at("complete."));
         EXPECT_EQ(read_set({"SITE", designator}), saved);
+    }
+
+    const Folder saved = read_folder();
+    for (const auto& [command, script, designator, _] : cases) {
+        const Outcome again = run(command, script);
+        EXPECT_TRUE(failed_with(again, std::string("SITE.F~") + designator + " is there"));
+        EXPECT_EQ(read_folder(), saved);
+    }
+    // A table of what is left would look whole.
+    EXPECT_TRUE(failed_with(run("tabselect #nSITE", ""), "SITE.F~~"));
+    EXPECT_EQ(read_folder(), saved);
+}
+
+// What tabulate would refuse in the subfile, before it writes anything.
+TEST_F(Selection, TabselectReadsEveryItemThatItSelectsByAsATableWould) {
+    write_set("SITE", small_assemblage());
+    std::filesystem::copy("SITE.F~~", "SITE.F~$");
+    const std::string measurements = read_file("SITE.MS~");
+    const std::tuple<std::string, std::string, std::string> cases[] = {
+        {"$m", "SITE.MS~", number(15, 4) + measurements.substr(4)},  // The second item is past it.
+        {"$m", "SITE.MS~", measurements.substr(0, 20)},  // Shorter than its header says.
+        {"$m", "SITE.MS~", ""},
+        {"$m", "SITE.MS~", measurements.substr(0, 4) + char{51} + measurements.substr(5)},
+        {"$b $m", "SITE.BT~", ""},
+        {"$d", "SITE.AG~", ""},
+    };
+    const Folder whole = read_folder();
+    for (const auto& [items, file, damaged] : cases) {
+        restore_folder(whole);
+        write_file(file, damaged);
+        const Folder before = read_folder();
+        EXPECT_TRUE(failed_with(run("tabselect #nSITE " + items, ""), file)) << items;
+        EXPECT_EQ(read_folder(), before) << items;
     }
 }
 

@@ -153,6 +153,20 @@ TEST_F(Sorting, TheHierarchyIsTypedByDigitsOrLettersWithBackingUp) {
     EXPECT_EQ(read_file("IX.IX~"), index_file({1, 2, 3, 4, 5, 6, 7}, {0, 3, 4, 1, 2}));
 }
 
+TEST_F(Sorting, TheFirstKeyLabelIsBrightOnMonochromeAsTheInstructionsAbove) {
+    for (const auto& [has_colour, first, later] : {std::tuple(false, 0x09, 0x01), {true, 4, 4}}) {
+        colour = has_colour;
+        const Outcome outcome = run("index -1SITE -2~", "ix,{Look}1{Look}2{Look}34567 ");
+        EXPECT_TRUE(finished(outcome));
+        const Shot& last = outcome.looks.at(2);
+        EXPECT_EQ(outcome.looks.at(0).attribute(11, 10), first) << has_colour;
+        EXPECT_EQ(last.attribute(11, 10), first) << has_colour;
+        EXPECT_EQ(last.attribute(13, 10), later) << has_colour;
+        EXPECT_EQ(last.attribute(15, 10), later) << has_colour;
+        EXPECT_EQ(last.attribute(11, 16), 0x07) << has_colour;
+    }
+}
+
 TEST_F(Sorting, RowAndColumnAreTypedByDigitsOrLettersWithBackingUp) {
     const std::tuple<std::string, int, int> cases[] = {
         {"spSi,", 1, 3},        {"paPr,", 4, 5},      {"fD,", -4, -5},      {"contcontcond,", 6, 7},

@@ -441,6 +441,18 @@ Folder set_files(const std::string& name, const Bones& bones) {
     };
 }
 
+Folder set_mid_replacement(const std::string& name, const std::optional<Bones>& old,
+                           const Bones& bones, int in_place) {
+    Folder files = old ? set_files(name, *old) : Folder();
+    Folder fresh = set_files(name, bones);
+    files[name + ".F~~"] = "****" + fresh[name + ".F~~"].substr(4);
+    for (const std::string kind : {"CM~", "MS~", "BT~", "AG~", "AU~", "CT~"}) {
+        const std::string companion = name + "." + kind;
+        files[in_place-- > 0 ? companion : companion + "$"] = fresh[companion];
+    }
+    return files;
+}
+
 SetName::SetName(const char* its_name, char its_designator, std::string its_contexts)
     : name(its_name),
       designator(its_designator),

@@ -86,6 +86,12 @@ std::string index_file(const std::array<int, 7>& keys, const std::vector<int>& s
 /// The seven files of a set, with a context record for each run of one text.
 Folder set_files(const std::string& name, const Bones& bones);
 
+/// The files of a set that a run was stopped in putting in the place of the old one, once the
+/// new data file had taken its name: it still begins with "****", the first few new companions
+/// have their names too, and the others lie beside the old ones (if any) with "$" added.
+Folder set_mid_replacement(const std::string& name, const std::optional<Bones>& old,
+                           const Bones& bones, int in_place);
+
 /// Which files of a folder make up a set.
 struct SetName {
     SetName(const char* its_name, char its_designator = '~', std::string its_contexts = "");

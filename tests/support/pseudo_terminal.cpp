@@ -4,13 +4,18 @@
 #include <poll.h>
 #include <pty.h>
 #include <sys/ioctl.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
 #include <utmp.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 
 #include "support/scripted_terminal.h"
 
@@ -21,6 +26,38 @@ constexpr int columns = 80;
 
 // Only a test that fails waits this long.
 constexpr std::chrono::seconds patience(60);
+
+// Whether the process waits with no time limit, as a program does for a key or for room to
+// write, but never between the rows of a listing; or is stopped, or gone.
+bool waits_for_ever(pid_t process) {
+    std::ifstream call("/proc/" + std::to_string(process) + "/syscall");
+    std::string number;
+    if (!(call >> number)) {
+        return true;
+    }
+    if (number == "running") {
+        return false;
+    }
+    std::array<unsigned long long, 6> arguments{};
+    for (auto& argument : arguments) {
+        call >> std::hex >> argument;
+    }
+    switch (std::stol(number)) {
+    case SYS_pselect6:
+        return arguments[4] == 0;
+    case SYS_ppoll:
+        return arguments[2] == 0;
+#ifdef SYS_poll
+    case SYS_poll:
+        return static_cast<int>(arguments[2]) < 0;
+#endif
+    case SYS_nanosleep:
+    case SYS_clock_nanosleep:
+        return false;
+    default:
+        return true;
+    }
+}
 
 }  // namespace
 
@@ -61,6 +98,10 @@ void Line::hang_up() {
     ::close(std::exchange(ours_, -1));
 }
 
+bool Line::is_connected() const {
+    return ours_ >= 0;
+}
+
 int Line::unread() const {
     int count = 0;
     ::ioctl(ours_, FIONREAD, &count);
@@ -92,6 +133,18 @@ void Line::resume_output() const {
 
 bool Line::is_as_found() const {
     return settings() == found_settings_;
+}
+
+void Line::take_settings_as_found() {
+    found_settings_ = settings();
+}
+
+void Line::write_over(const std::string& bytes) const {
+    EXPECT_EQ(::write(theirs_, bytes.data(), bytes.size()), std::ssize(bytes));
+}
+
+pid_t Line::foreground() const {
+    return ::tcgetpgrp(ours_);
 }
 
 std::string Line::settings() const {
@@ -181,19 +234,20 @@ testing::AssertionResult PseudoTerminal::wait_until(const std::function<bool()>&
 }
 
 testing::AssertionResult PseudoTerminal::wait_until_idle() {
-    // A listing that runs shows a new row within each of these waits.
-    constexpr int quiet_waits_needed = 15;
-    int quiet_waits = 0;
-    return wait_until([&] {
-        quiet_waits = take_output() ? 0 : quiet_waits + 1;
-        return quiet_waits == quiet_waits_needed;
-    });
+    const auto all_wait = [&] {
+        std::vector<Process> all = jobs();
+        all.push_back({child_, "", '?'});
+        return std::ranges::all_of(all, [](const Process& one) { return waits_for_ever(one.pid); });
+    };
+    // A program that waits for room to write would show unread output.
+    return wait_until([&] { return !take_output() && unread() == 0 && all_wait(); });
 }
 
 int PseudoTerminal::wait_for_end() {
     const int status =
         exit_status([this](const auto& ended) { return static_cast<bool>(wait_until(ended)); });
-    while (take_output()) {
+    if (line.is_connected()) {
+        EXPECT_TRUE(take_all_sent());
     }
     return status;
 }
@@ -226,6 +280,66 @@ int PseudoTerminal::cursor_row() const {
     VTermPos position{};
     vterm_state_get_cursorpos(vterm_obtain_state(emulator_), &position);
     return position.row + 1;
+}
+
+std::vector<Process> PseudoTerminal::jobs() const {
+    std::vector<Process> found;
+    std::error_code ignored;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc", ignored)) {
+        // pid (name) state parent group session ...
+        std::ifstream status(entry.path() / "stat");
+        std::string fields_text;
+        if (!std::getline(status, fields_text) || fields_text.rfind(')') == std::string::npos) {
+            continue;
+        }
+        const auto name_starts = fields_text.find('(') + 1;
+        const auto name_ends = fields_text.rfind(')');
+        std::istringstream fields(fields_text.substr(name_ends + 1));
+        Process process{std::stoi(fields_text),
+                        fields_text.substr(name_starts, name_ends - name_starts), '?'};
+        pid_t parent = 0;
+        pid_t group = 0;
+        pid_t session = 0;
+        fields >> process.state >> parent >> group >> session;
+        if (session == child_ && process.pid != child_ && process.state != 'Z' &&
+            process.state != 'X') {
+            found.push_back(process);
+        }
+    }
+    return found;
+}
+
+std::optional<Process> PseudoTerminal::job(const std::string& program) const {
+    for (const Process& process : jobs()) {
+        if (process.name == program) {
+            return process;
+        }
+    }
+    return std::nullopt;
+}
+
+bool PseudoTerminal::shell_in_foreground() const {
+    return line.foreground() == child_;
+}
+
+testing::AssertionResult PseudoTerminal::wait_for_shell(Jobs awaited) {
+    const auto shell_has_them = [&] {
+        const std::vector<Process> now = jobs();
+        if (awaited == Jobs::gone) {
+            return now.empty();
+        }
+        return !now.empty() &&
+               std::ranges::all_of(now, [](const Process& job) { return job.state == 'T'; }) &&
+               shell_in_foreground() && line.is_as_found();
+    };
+    if (auto result = wait_until(shell_has_them); !result) {
+        for (const Process& job : jobs()) {
+            result << job.name << ' ' << job.state << ", ";
+        }
+        return result << (shell_in_foreground() ? "the shell in the foreground, " : "")
+                      << (awaited == Jobs::gone ? "the jobs to end" : "the jobs to stop");
+    }
+    return take_all_sent();
 }
 
 std::string PseudoTerminal::row(int number) const {
@@ -287,8 +401,47 @@ std::string PseudoTerminal::picture() const {
            std::to_string(cursor.col + 1);
 }
 
-bool PseudoTerminal::is_restored() const {
-    return !alternate_screen_ && cursor_visible_ && line.is_as_found();
+testing::AssertionResult PseudoTerminal::is_restored() const {
+    std::string wrong;
+    if (alternate_screen_) {
+        wrong += " on the alternate screen,";
+    }
+    if (!wraps()) {
+        wrong += " not wrapping,";
+    }
+    if (!cursor_visible_) {
+        wrong += " with the cursor hidden,";
+    }
+    if (!line.is_as_found()) {
+        wrong += " with the line set otherwise,";
+    }
+    if (wrong.empty()) {
+        return testing::AssertionSuccess();
+    }
+    wrong.back() = ':';
+    return testing::AssertionFailure() << "the terminal is" << wrong << '\n' << text();
+}
+
+bool PseudoTerminal::wraps() const {
+    // The emulator answers a request for a mode's state into its own output, which goes nowhere.
+    std::string answer(64, '\0');
+    vterm_output_read(emulator_, answer.data(), answer.size());
+    const std::string_view request = "\x1b[?7$p";
+    vterm_input_write(emulator_, request.data(), request.size());
+    answer.resize(vterm_output_read(emulator_, answer.data(), answer.size()));
+    return answer == "\x1b[?7;1$y";
+}
+
+testing::AssertionResult PseudoTerminal::take_all_sent() {
+    // What a program writes reaches this end a moment later, in order: once a request for the
+    // terminal's status, written behind it, is answered, all of it is in.
+    std::string answers(256, '\0');
+    while (vterm_output_read(emulator_, answers.data(), answers.size()) > 0) {
+    }
+    line.write_over("\x1b[5n");
+    return wait_until(
+               [&] { return vterm_output_read(emulator_, answers.data(), answers.size()) > 0; })
+           << "all that was sent";
 }
 
 bool PseudoTerminal::take_output() {

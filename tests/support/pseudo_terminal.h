@@ -5,7 +5,9 @@
 #include <vterm.h>
 
 #include <functional>
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace faunarc::test {
 
@@ -27,6 +29,7 @@ public:
 
     void resize(int rows, int columns) const;
     void hang_up();
+    bool is_connected() const;
 
     /// How many bytes the program has sent that are not received yet.
     int unread() const;
@@ -45,6 +48,15 @@ public:
     /// Whether the line has the settings that it began with.
     bool is_as_found() const;
 
+    /// Takes the settings that the line has now for those that it began with.
+    void take_settings_as_found();
+
+    /// Writes to the terminal as any other program on it might.
+    void write_over(const std::string& bytes) const;
+
+    /// The process group that the terminal is the foreground of.
+    pid_t foreground() const;
+
 private:
     std::string settings() const;
 
@@ -52,6 +64,17 @@ private:
     int theirs_ = -1;
     std::string found_settings_;
 };
+
+/// A process that runs under the shell on the terminal, and its state as the system shows it:
+/// 'S' waits, 'T' is stopped.
+struct Process {
+    pid_t pid;
+    std::string name;
+    char state;
+};
+
+/// What a shell waits for when it takes the terminal back from its jobs.
+enum class Jobs { stopped, gone };
 
 /// A shell command running on a terminal that libvterm emulates.
 class PseudoTerminal {
@@ -72,7 +95,8 @@ public:
     testing::AssertionResult wait_for(const std::string& text);
     testing::AssertionResult wait_until(const std::function<bool()>& condition);
 
-    /// Waits until the program has stopped sending: the one sign that a listing is paused.
+    /// Waits until everything on the terminal waits with no time limit, the program for a key or
+    /// for room to write, and all that it sent is read: the one sign that a listing is paused.
     testing::AssertionResult wait_until_idle();
 
     /// The exit status, or -1 when the program does not end by itself.
@@ -87,6 +111,22 @@ public:
     /// The row that holds the cursor.
     int cursor_row() const;
 
+    /// The processes that run under the shell, those that have ended left out.
+    std::vector<Process> jobs() const;
+
+    /// The process that runs the program of that name, if any.
+    std::optional<Process> job(const std::string& program) const;
+
+    /// Whether the shell holds the terminal, rather than one of its jobs.
+    bool shell_in_foreground() const;
+
+    /// Waits until every job is stopped, with the shell in the foreground and the line set as the
+    /// shell sets it, or until every job has ended; then takes in all that they sent.
+    testing::AssertionResult wait_for_shell(Jobs jobs);
+
+    /// Takes in all that has been sent to the terminal so far.
+    testing::AssertionResult take_all_sent();
+
     std::string row(int number) const;
     std::string text() const;
     VTermScreenCell cell(int row_number, int column) const;
@@ -94,13 +134,15 @@ public:
     /// Every cell with its attributes and colours, and the cursor: equal for one screen only.
     std::string picture() const;
 
-    /// On the main screen, with the cursor showing and the line's settings as they were.
-    bool is_restored() const;
+    /// On the main screen, wrapping at the edge, with the cursor showing and the line's settings as
+    /// they were.
+    testing::AssertionResult is_restored() const;
 
     Line line;
 
 private:
     bool take_output();
+    bool wraps() const;
     int exit_status(const std::function<bool(const std::function<bool()>&)>& wait);
 
     VTerm* emulator_;

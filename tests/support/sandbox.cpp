@@ -92,14 +92,30 @@ bool exists(const std::string& name) {
     return fs::exists(name);
 }
 
+// A link that leads nowhere, or round in a loop, is no file.
 Folder read_folder() {
     Folder files;
     for (const fs::directory_entry& file : fs::recursive_directory_iterator(".")) {
-        if (file.is_regular_file()) {
+        if (std::error_code error; file.is_regular_file(error)) {
             files[file.path().lexically_normal()] = read_file(file.path());
         }
     }
     return files;
+}
+
+std::string changed_files(const Folder& before, const Folder& after) {
+    std::string names;
+    for (const auto& [name, bytes] : after) {
+        if (!before.contains(name) || before.at(name) != bytes) {
+            names += name + " ";
+        }
+    }
+    for (const auto& [name, bytes] : before) {
+        if (!after.contains(name)) {
+            names += "-" + name + " ";
+        }
+    }
+    return names;
 }
 
 void write_files(const Folder& files) {

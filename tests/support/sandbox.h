@@ -33,6 +33,8 @@ void write_file(const std::string& name, const std::string& bytes);
 void patch_file(const std::string& name, std::size_t offset, const std::string& bytes);
 bool exists(const std::string& name);
 Folder read_folder();
+/// The names of the files that differ between the two folders, those gone with a "-" before them.
+std::string changed_files(const Folder& before, const Folder& after);
 void write_files(const Folder& files);
 void restore_folder(const Folder& files);
 

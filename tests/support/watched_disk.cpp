@@ -18,7 +18,7 @@ namespace fs = std::filesystem;
 // A file is known by its inode, which keeps through renames, as the disk knows it.
 std::uint64_t node_of(const fs::path& path) {
     struct stat status {};
-    return ::stat(path.c_str(), &status) == 0 ? status.st_ino : 0;
+    return ::lstat(path.c_str(), &status) == 0 ? status.st_ino : 0;
 }
 
 std::uint64_t node_of(const platform::File& file) {
@@ -31,11 +31,12 @@ bool in_current_folder(const fs::path& path) {
     return fs::equivalent(fs::absolute(path).parent_path(), fs::current_path(), error);
 }
 
-/// The regular files of the current folder, by name.
+/// The regular files of the current folder, by name; a link, whether it leads anywhere or not, is
+/// none.
 std::map<std::string, std::uint64_t> current_names() {
     std::map<std::string, std::uint64_t> names;
     for (const fs::directory_entry& entry : fs::directory_iterator(".")) {
-        if (entry.is_regular_file()) {
+        if (std::error_code error; entry.is_regular_file(error) && !entry.is_symlink(error)) {
             names[entry.path().filename()] = node_of(entry.path());
         }
     }
@@ -57,7 +58,7 @@ std::string bytes_of(const platform::File& file) {
 
 std::size_t WatchedDisk::write(const platform::File& file, Offset offset,
                                std::span<const std::byte> bytes) {
-    if (allows({DiskStep::write, file.path().filename(), offset})) {
+    if (allows({DiskStep::write, file.path().filename(), offset, std::ssize(bytes)})) {
         return Disk::write(file, offset, bytes);
     }
     // As on a disk that fills up, some of what would make the file longer still arrives.
@@ -78,10 +79,14 @@ void WatchedDisk::sync(const platform::File& file) {
     synced_bytes_[node_of(file)] = bytes_of(file);
 }
 
+// A write-back that has begun keeps nothing: what it would give, and whether it fails, shows
+// only at the next sync.
+void WatchedDisk::start_write_back(const platform::File& file, Offset offset, Offset length) {
+    allows({DiskStep::write_back, file.path().filename(), offset, length});
+}
+
 void WatchedDisk::sync_directory(const fs::path& directory) {
-    if (!allows({DiskStep::sync_directory, ""})) {
-        return;
-    }
+    ask(DiskStep::sync_directory, "");
     std::error_code error;
     if (fs::equivalent(directory.empty() ? "." : directory, fs::current_path(), error)) {
         synced_names_ = current_names();

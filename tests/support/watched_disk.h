@@ -14,11 +14,12 @@ namespace faunarc::test {
 
 /// One step by which a program changes what is stored.
 struct DiskStep {
-    enum Kind { write, make_empty, sync, sync_directory, close, rename, remove };
+    enum Kind { write, make_empty, sync, write_back, sync_directory, close, rename, remove };
 
     Kind kind;
     std::string file;  ///< Without its directory; empty for a close or a folder.
     Offset offset = 0;
+    Offset length = 0;  ///< Of a write or a write-back.
 };
 
 /// The real disk, except that a test hears of each step first and may make it fail, and that it
@@ -30,6 +31,7 @@ public:
                       std::span<const std::byte> bytes) override;
     void make_empty(const platform::File& file) override;
     void sync(const platform::File& file) override;
+    void start_write_back(const platform::File& file, Offset offset, Offset length) override;
     void sync_directory(const std::filesystem::path& directory) override;
     void close(int descriptor) override;
     void rename(const std::filesystem::path& from, const std::filesystem::path& to) override;

@@ -61,7 +61,9 @@ bool holds_anything(const SetNames& names) {
                                [](const std::string& name) { return file_size(name) != 0; });
 }
 
+// A set that is not whole is refused before the question, whichever answer would come.
 FileSet open_combined_output(const SetNames& names) {
+    require_whole_set(names, NewSet::allowed);
     if (!holds_anything(names) || !ask_to_append(file_size(names.data))) {
         return FileSet::create(names);
     }
@@ -137,32 +139,26 @@ void add_live_entries(FileSet& input, FileSet& output) {
     output.flush();
 }
 
-std::string ask_output_name() {
-    const NamePrompt prompt{.labels = output_name_labels, .last_row = 15, .field_row = 14};
-    for (std::string name = ask_name_or_quit(banner, prompt);; name = ask_name_again(prompt)) {
-        if (name.empty()) {
-            throw UserQuit();
-        }
-        if (has_name_part(name)) {
-            return name;
-        }
-        refuse_filespec({14, 25}, "    BAD FILESPEC    ");
-        delay(3);
-    }
-}
-
 void run_combine() {
-    const std::string output_name = ask_output_name();
+    const std::string output_name = ask_name_or_quit(
+        banner,
+        {.labels = output_name_labels, .last_row = 15, .field_row = 14, .role = FileRole::output});
     const SetNames output_names = set_names(output_name);
     FileSet output = open_combined_output(output_names);
     output.data.file().set_label(output_name);
 
+    bool added = false;
     while (std::optional<InputSet> input = open_input_to_add(output_names)) {
         choose_alternative_context(*input, output_names);
         show_status(input->choice, output_name);
         add_live_entries(input->files, output);
+        added = true;
     }
-    output.close_with_headers();
+    // With no input there is nothing to write: an overwritten output stays as it was, and a new
+    // one is not made.
+    if (added) {
+        output.close_with_headers();
+    }
 }
 
 }  // namespace

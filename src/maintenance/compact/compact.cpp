@@ -62,8 +62,9 @@ void show_status(const SetChoice& input, std::string_view output_name) {
 
 FileSet open_compacted_file_set(const SetChoice& input) {
     for (;;) {
-        const std::string name = ask_name_or_quit(banner, {output_name_labels});
-        if (has_name_part(name) && !shares_a_file(input, set_names(name))) {
+        const std::string name =
+            ask_name_or_quit(banner, {.labels = output_name_labels, .role = FileRole::output});
+        if (!shares_a_file(input, set_names(name))) {
             show_status(input, name);
             return FileSet::create(set_names(name));
         }

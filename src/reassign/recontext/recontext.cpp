@@ -5,7 +5,7 @@
 #include "console/video.h"
 #include "console/waiting.h"
 #include "fileset/command_line.h"
-#include "platform/terminal.h"
+#include "fileset/salvage.h"
 #include "reassign/recontext/criterion_dialogue.h"
 #include "reassign/screens.h"
 
@@ -31,7 +31,8 @@ constexpr Label new_name_labels[] = {
     {14, 17, Style::bright, "Do not use the same name as your original file."},
 };
 
-/// A context file and the copy that is being reassigned, which reads as damaged until finished.
+/// A context file and the copy that is being reassigned. The copy takes its name only when it is
+/// finished; until then it reads as damaged, and an end in between leaves the old file.
 struct Reassigned {
     void apply(const Criterion& criterion) { apply_context_criterion(criterion, original, copy); }
 
@@ -52,19 +53,21 @@ struct NamedContexts {
 
 NamedContexts open_original_contexts(const PathTable& paths) {
     const std::string name = ask_name_or_quit(banner, {original_name_labels, 15});
-    return {name,
-            ContextFile(context_file_name(paths.file(Directory::data, name)), Access::salvage)};
+    return {name, ContextFile(set_names(paths, {name, "~"}).contexts, Access::salvage)};
 }
 
-NamedContexts open_new_contexts(const PathTable& paths, const std::string& original_name) {
-    const std::string original_file = context_file_name(paths.file(Directory::data, original_name));
+NamedContexts open_new_contexts(const PathTable& paths, NamedContexts& original) {
+    const std::string original_file =
+        context_file_name(paths.file(Directory::data, original.typed_name));
     for (;;) {
-        const std::string name = ask_name_or_quit(banner, {new_name_labels, 15});
+        const std::string name = ask_name_or_quit(
+            banner, {.labels = new_name_labels, .last_row = 15, .role = FileRole::output});
         const std::string name_with_path = paths.file(Directory::alternative_context, name);
         const std::string file = context_file_name(name_with_path);
         // A set's own context file is not an alternative one, whichever set it belongs to.
         const bool is_a_sets_own = file_exists(set_names(name_with_path).data);
-        if (name != original_name && !same_file(file, original_file) && !is_a_sets_own) {
+        if (name != original.typed_name && !same_file(file, original_file) && !is_a_sets_own) {
+            claim_salvage_output({&original.contexts.file()}, file);
             return {name, ContextFile(SetFile::replacing(file))};
         }
         refuse_filespec({12, 25}, "    BAD FILESPEC             ");
@@ -73,7 +76,7 @@ NamedContexts open_new_contexts(const PathTable& paths, const std::string& origi
 
 Reassigned copy_context_file(const PathTable& paths) {
     NamedContexts original = open_original_contexts(paths);
-    NamedContexts copy = open_new_contexts(paths, original.typed_name);
+    NamedContexts copy = open_new_contexts(paths, original);
     fresh_screen();
     console_puts("Original context file:  " + original.typed_name);
     console_puts("  New context file:  " + copy.typed_name);
@@ -82,7 +85,8 @@ Reassigned copy_context_file(const PathTable& paths) {
 }
 
 void create_criteria_file(const PathTable& paths) {
-    Stream file = open_or_exit(ask_criteria_file(banner, paths).file_name, OpenMode::replace);
+    Stream file = open_or_exit(ask_criteria_file(banner, paths, FileRole::output).file_name,
+                               OpenMode::replace);
     enter_context_criteria([&](const Criterion& typed) { write_context_criterion(typed, file); });
     file.sync();
     file.close();
@@ -90,7 +94,7 @@ void create_criteria_file(const PathTable& paths) {
 }
 
 void reassign_from_criteria_file(const PathTable& paths) {
-    const CriteriaFile file = ask_criteria_file(banner, paths);
+    const CriteriaFile file = ask_criteria_file(banner, paths, FileRole::input);
     const std::vector<Criterion> criteria = read_context_criteria(file.file_name);
     Reassigned contexts = copy_context_file(paths);
     put_labels({
@@ -107,12 +111,7 @@ void reassign_from_criteria_file(const PathTable& paths) {
 
 void reassign_from_keyboard(const PathTable& paths) {
     Reassigned contexts = copy_context_file(paths);
-    try {
-        enter_context_criteria([&](const Criterion& typed) { contexts.apply(typed); });
-    } catch (const platform::Interrupted&) {
-        contexts.finish();  // That comes between two criteria; those typed so far are kept.
-        throw;
-    }
+    enter_context_criteria([&](const Criterion& typed) { contexts.apply(typed); });
     contexts.finish();
 }
 

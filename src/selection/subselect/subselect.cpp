@@ -26,29 +26,15 @@ void show_file_line(const SetChoice& set, const NewSubfile& subfile) {
     }
 }
 
-/// The output is only named here. It is created when the copy begins.
-struct SubfileFiles {
-    NewSubfile subfile;
-    DataFile input;
-    ContextFile contexts;
-};
-
-SubfileFiles open_subfile_files(const PathTable& paths, const SetChoice& set) {
-    const SetNames names = set_names(paths, set);
-    SubfileFiles files{ask_new_subfile(paths, set), DataFile(names.data, Access::salvage),
-                       ContextFile(names.contexts, Access::salvage)};
-    open_alternative_context(files.contexts, paths, set, Access::salvage);
-    return files;
-}
-
 void create_subfile(const Settings& settings, const CodeTables& codes) {
-    auto [subfile, input, contexts] = open_subfile_files(settings.paths, settings.set);
+    // The output is only named here. It is created when the copy begins.
+    const NewSubfile subfile = ask_new_subfile(settings.paths, settings.set);
+    SubfileSource source = open_subfile_source(settings.paths, settings.set, subfile.file_name);
     show_file_line(settings.set, subfile);
-    const EntrySelector selector(select_ranges(headings, codes, settings.options), contexts);
-    copy_entries(input, subfile.file_name, creating_subfile, [&](const FaunalEntry& entry) {
+    const EntrySelector selector(select_ranges(headings, codes, settings.options), source.contexts);
+    copy_entries(source, subfile.file_name, creating_subfile, [&](const FaunalEntry& entry) {
         return !entry.deleted() && selector.entry_selected(entry);
     });
-    contexts.file().report_if_cut_short();
     announce_completion();
 }
 

@@ -35,7 +35,9 @@ constexpr std::pair<std::string_view, ItemKind> item_options[] = {
     {"$b", butchery_items},
 };
 
-/// Lets only those entries through that carry every item which the command line asks for.
+/// Lets only those entries through that carry every item which the command line asks for. Each
+/// item is read as the table of its kind will read it, so that what the table would refuse is
+/// refused before the subfile is written.
 class ItemFilter {
 public:
     ItemFilter(const CommandLine& command_line, const SetNames& names) {
@@ -44,29 +46,30 @@ public:
                 continue;
             }
             if (!auxiliary_) {
-                auxiliary_.emplace(names.auxiliary, Access::salvage);
+                auxiliary_.emplace(names.auxiliary, Access::read);
             }
-            kinds_.push_back(kind);
-            item_files_.emplace_back(names.*kind.file_name, Access::salvage);
+            items_.push_back({kind, SetFile(names.*kind.file_name, Access::read)});
         }
     }
 
     bool passes(const FaunalEntry& entry) {
-        return std::ranges::all_of(
-            kinds_, [&](const ItemKind& kind) { return kind.is_carried(entry, *auxiliary_); });
-    }
-
-    void report_if_cut_short() {
-        if (auxiliary_) {
-            auxiliary_->file().report_if_cut_short();
-        }
-        std::ranges::for_each(item_files_, &SetFile::report_if_cut_short);
+        return std::ranges::all_of(items_, [&](Items& items) {
+            if (!items.kind.is_carried(entry, *auxiliary_)) {
+                return false;
+            }
+            items.kind.read(items.file, auxiliary_->record_of(entry));
+            return true;
+        });
     }
 
 private:
-    std::vector<ItemKind> kinds_;
+    struct Items {
+        ItemKind kind;
+        SetFile file;
+    };
+
     std::optional<AuxiliaryFile> auxiliary_;
-    std::vector<SetFile> item_files_;
+    std::vector<Items> items_;
 };
 
 RangeSelection choose_ranges(const CommandLine& command_line, const Settings& settings,
@@ -89,23 +92,24 @@ void build_tabulation_subfile(const CommandLine& command_line, const Settings& s
                               const CodeTables& codes) {
     put_label(loading_the_data_file);
     const SetNames names = set_names(settings.paths, settings.set);
-    const std::string output_name = tabulation_names(settings.paths, {settings.set.name, "$"}).data;
+    const std::string output_name =
+        tabulation_data_file_name(settings.paths, {settings.set.name, "$"});
     if (names.includes(output_name) ||
         same_file(command_line.value("$f").value_or(""), output_name)) {
         ring_bells(6);
         throw FatalError("BAD FILESPEC", "the tabulation subfile would replace an input");
     }
-    DataFile input(names.data, Access::salvage);
-    ContextFile contexts(names.contexts, Access::salvage);
+    // Nothing is salvaged here: tabulate reads the set whole, so a table of what is left of a cut
+    // file would look whole.
+    SubfileSource source{DataFile(names.data, Access::read),
+                         ContextFile(names.contexts, Access::read)};
     ItemFilter items(command_line, names);
-    open_alternative_context(contexts, settings.paths, settings.set, Access::salvage);
+    open_alternative_context(source.contexts, settings.paths, settings.set);
 
-    const EntrySelector selector(choose_ranges(command_line, settings, codes), contexts);
-    copy_entries(input, output_name, copy_screen, [&](const FaunalEntry& entry) {
+    const EntrySelector selector(choose_ranges(command_line, settings, codes), source.contexts);
+    copy_entries(source, output_name, copy_screen, [&](const FaunalEntry& entry) {
         return selector.entry_selected(entry) && items.passes(entry);
     });
-    contexts.file().report_if_cut_short();
-    items.report_if_cut_short();
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "sorting/index/hierarchy_screen.h"
 
+#include <utility>
+
 #include "console/format.h"
 #include "console/keys.h"
 #include "console/video.h"
@@ -28,12 +30,12 @@ constexpr KeyWord key_words[] = {
 };
 
 /// Asks for the key at one place of the hierarchy, and gives the place to ask for next.
-int ask_key(Hierarchy& hierarchy, int place) {
+int ask_key(Hierarchy& hierarchy, int place, Style label) {
     const int row = 11 + 2 * place;
     const auto echo = [row](std::string_view text) { put_text_at(row, 20, text); };
     set_cursor(row, 16);
     clear_row(row);
-    put_labels({{row, 10, Style::red, "Key #"}, {row, 16, Style::normal, format_int(place + 1)}});
+    put_labels({{row, 10, label, "Key #"}, {row, 16, Style::normal, format_int(place + 1)}});
 
     const Key key = get_key();
     if (is_step_back(key) && place > 0) {
@@ -54,9 +56,12 @@ int ask_key(Hierarchy& hierarchy, int place) {
 Hierarchy choose_sort_keys() {
     put_labels(instructions);
     Hierarchy hierarchy{};
+    // On monochrome the first label is bright, as the instructions above it; each later one is
+    // plain, as the digit of the key before it.
+    Style label = Style::bright_red;
     for (int place = 0;; --place) {
         while (place < std::ssize(hierarchy)) {
-            place = ask_key(hierarchy, place);
+            place = ask_key(hierarchy, place, std::exchange(label, Style::red));
         }
         put_text_at(25, 20, "Press any key to continue.");
         if (!is_step_back(get_key())) {
