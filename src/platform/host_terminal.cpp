@@ -119,7 +119,7 @@ void HostTerminal::take_over() {
     } else if (was_too_small && holding_ && interactive_) {
         // Keys typed at the notice that were not read before it went are no more meant for the
         // screen that comes back than those that were.
-        keyboard_.drop_unread();
+        drop_unread_keys();
     }
 }
 

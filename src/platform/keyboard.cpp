@@ -1,6 +1,5 @@
 #include "platform/keyboard.h"
 
-#include <termios.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -26,10 +25,6 @@ void Keyboard::listen(std::optional<std::chrono::milliseconds> time) {
 
 void Keyboard::ignore(std::optional<std::chrono::milliseconds> time) {
     receive(time);
-}
-
-void Keyboard::drop_unread() {
-    ::tcflush(STDIN_FILENO, TCIFLUSH);
 }
 
 Key Keyboard::take_key() {

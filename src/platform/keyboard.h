@@ -17,9 +17,6 @@ public:
     /// Listens, but throws away what arrives.
     void ignore(std::optional<std::chrono::milliseconds> time);
 
-    /// Throws away what has arrived and is not read yet, as ignore would have.
-    void drop_unread();
-
     bool has_key() const { return !pending_.empty(); }
     bool has_ended() const { return ended_; }
 

@@ -134,9 +134,7 @@ std::string_view send(int descriptor, std::string_view bytes,
         const ssize_t count = ::write(descriptor, bytes.data(), bytes.size());
         if (count >= 0) {
             bytes.remove_prefix(count);
-        } else if (errno != EAGAIN && errno != EINTR) {
-            return {};
-        } else if (!time && ending_signal() != 0) {
+        } else if ((errno != EAGAIN && errno != EINTR) || (!time && ending_signal() != 0)) {
             return {};
         } else if (!wait_for_room(descriptor, time, start)) {
             return time ? bytes : std::string_view();
@@ -251,6 +249,10 @@ void restore_tty() {
     }
     on_alternate_screen = false;
     found_settings.reset();
+}
+
+void drop_unread_keys() {
+    ::tcflush(STDIN_FILENO, TCIFLUSH);
 }
 
 bool tty_is_too_small() {

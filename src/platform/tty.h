@@ -34,6 +34,9 @@ inline constexpr std::chrono::seconds patience_at_the_end{1};
 /// long for a terminal that does not read. Safe in a signal handler.
 void restore_tty();
 
+/// Throws away what was typed and is not read yet.
+void drop_unread_keys();
+
 /// Whether the terminal is known to be smaller than the screen.
 bool tty_is_too_small();
 
