@@ -255,6 +255,25 @@ TEST_P(UnderJobControl, EveryProgramLeavesTheTerminalAsItFoundItAtEveryStopAndEn
     }
 }
 
+TEST_P(UnderJobControl, AListingLeavesTheTerminalAsItFoundItAtEveryStopAndEnd) {
+    // In a listing the program draws all the time, so the shell takes the terminal back in the
+    // middle of a frame.
+    write_options({{7, 1}});
+    write_set("SITE", Bones(50000, bone("A", "BOS")));
+    write_script("entry -1SITE -2~");
+    int round = 0;
+    for (const EndRequest& request : end_requests) {
+        SCOPED_TRACE("ended by " + request.name());
+        ASSERT_NO_FATAL_FAILURE(start(++round));
+        ASSERT_TRUE(terminal.wait_for("Return to Main Menu"));
+        terminal.type("RS");
+        ASSERT_TRUE(terminal.wait_for("> 1   BOS,"));
+        ASSERT_NO_FATAL_FAILURE(suspend_and_resume("   BOS,"));
+        ASSERT_NO_FATAL_FAILURE(suspend());
+        ASSERT_NO_FATAL_FAILURE(end(request));
+    }
+}
+
 TEST_P(UnderJobControl, WhereTheCallerIgnoresControlZTheProgramRunsOn) {
     write_script("entry -1SITE -2~", "trap : INT; trap '' TSTP");
     ASSERT_NO_FATAL_FAILURE(start(1));
