@@ -17,7 +17,15 @@ need_packages() {
         fi
     done
     ((${#missing[@]})) || return 0
-    ((EUID == 0)) || as_root=(sudo)
+    if ((EUID != 0)); then
+        if ! command -v sudo >/dev/null; then
+            echo "These Debian packages are missing: ${missing[*]}" >&2
+            echo "Run this script as root (or with sudo) so that it installs them," \
+                "or install them as root: apt-get install ${missing[*]}" >&2
+            exit 1
+        fi
+        as_root=(sudo)
+    fi
     # apt-get is kept quiet, so say what it is doing before the wait.
     echo "Installing with ${as_root[*]:+sudo }apt-get, which may take some minutes: ${missing[*]}"
     "${as_root[@]}" apt-get update -qq
