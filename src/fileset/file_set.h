@@ -70,12 +70,14 @@ public:
     FaunalEntry file_entry(FaunalEntry entry, std::string_view context, const AuxiliaryData& items);
 
     /// Puts an entry in the place of another, with a context record and items of its own. The
-    /// change is on the disk when this returns, and the old entry stands if it throws, as it may
-    /// with LimitReached or DamagedEntryInTheWay.
+    /// change is on the disk when this returns. If it throws, as it may with LimitReached or
+    /// DamagedEntryInTheWay, the old entry stands and no record is used up; or, when the disk
+    /// failed again while the change was being taken back, the failure says that the set may
+    /// hold the change.
     void replace_entry(EntryNumber number, FaunalEntry entry, std::string_view context,
                        const AuxiliaryData& items);
 
-    /// Marks an entry as deleted, on the disk.
+    /// Marks an entry as deleted, on the disk; a failure is taken back as for a replacement.
     void delete_entry(EntryNumber number);
 
     /// Hands what was appended to the host, where a full disk shows.
@@ -112,6 +114,14 @@ private:
     /// Lets go of the files of a set whose replacement has been committed, and leaves it to be
     /// finished from what is on the disk, by this run if it can.
     [[noreturn]] void finish_after(const SetNames& names, const FileError& failure);
+
+    /// Writes an entry over the old one, which goes back, and then the headers that had moved
+    /// from where they were committed, when that fails.
+    void put_in_place(EntryNumber number, const FaunalEntry& entry, const FaunalEntry& old,
+                      std::span<const Offset> committed);
+
+    /// Where each file's header stands now, in commit order.
+    std::array<Offset, 7> committed_ends();
 
     /// Takes back the headers of the files that a failed commit may have moved.
     void take_back_headers(std::span<SetFile* const> files, std::span<const Offset> committed,
