@@ -5,9 +5,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <map>
 #include <optional>
 #include <string>
+#include <thread>
 #include <utility>
 
 #include "platform/machine.h"
@@ -100,7 +102,8 @@ void refuse_unless_writable(const std::filesystem::path& path, const struct stat
 
 // Drafts in one folder are made one at a time, so that another program cannot come between the
 // look at a draft's name and the lock on the new draft. A folder that cannot be locked leaves only
-// that moment open.
+// that moment open. Making a draft takes no time, so a folder held for longer is held by a program
+// that was stopped, or by some other: the run is refused rather than held for good.
 class DraftsLock {
 public:
     explicit DraftsLock(const std::filesystem::path& folder)
@@ -109,9 +112,7 @@ public:
             return;
         }
         try {
-            while (::flock(descriptor_, LOCK_EX) != 0 && errno == EINTR) {
-                machine().terminal.attend();
-            }
+            wait_for_folder();
         } catch (...) {
             ::close(descriptor_);
             throw;
@@ -126,6 +127,21 @@ public:
     }
 
 private:
+    // Ctrl-C still ends the wait.
+    void wait_for_folder() const {
+        constexpr auto patience = std::chrono::seconds(1);
+        constexpr auto poll = std::chrono::milliseconds(10);
+        const auto deadline = std::chrono::steady_clock::now() + patience;
+        while (::flock(descriptor_, LOCK_EX | LOCK_NB) != 0 &&
+               (errno == EWOULDBLOCK || errno == EINTR)) {
+            if (std::chrono::steady_clock::now() >= deadline) {
+                throw FolderInUse();
+            }
+            std::this_thread::sleep_for(poll);
+            machine().terminal.attend();
+        }
+    }
+
     int descriptor_;
 };
 
@@ -173,6 +189,9 @@ void take_rights(int draft, const struct stat& replaced) {
 FileInUse::FileInUse(bool by_writer)
     : std::system_error(std::make_error_code(std::errc::device_or_resource_busy)),
       by_writer_(by_writer) {}
+
+FolderInUse::FolderInUse()
+    : std::system_error(std::make_error_code(std::errc::device_or_resource_busy)) {}
 
 FileLock::FileLock(int descriptor, Sharing sharing) {
     const struct stat status = status_of(descriptor);
