@@ -199,6 +199,40 @@ TEST_P(WholeSets, WhatIsNoFileIsRefusedWithoutWaiting) {
     }
 }
 
+// A set that the user has made read-only stays as it is, even for root, whom the system lets write
+// anything: a program that would write it, in place or by replacing it, refuses it before any
+// byte changes, though only one of its files may not be written.
+TEST_P(WholeSets, ASetFileThatMayNotBeWrittenIsRefusedBeforeAnyByteChanges) {
+    if (!job.set) {
+        GTEST_SKIP() << "writes no set";
+    }
+    const auto written = [&](const std::string& name) {
+        return start.contains(name) && std::ranges::any_of(job.outputs, [&](const auto& output) {
+                   return name.starts_with(output);
+               });
+    };
+    const std::vector<std::string> seven =
+        files_of_set(job.set->name + ".F~" + job.set->designator);
+    std::vector<std::string> kept;
+    std::ranges::copy_if(seven, std::back_inserter(kept), written);
+    if (kept.empty() ||
+        std::ranges::any_of(seven, [&](auto& name) { return exists(name + "$"); })) {
+        GTEST_SKIP() << "writes no set that is there, or one left mid-replacement";
+    }
+    for (const std::string& name : kept) {
+        restore_folder(start);
+        const fs::perms rights = fs::status(name).permissions();
+        fs::permissions(name,
+                        fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+        const Outcome outcome = run(job.command, job.script);
+        fs::permissions(name, rights);
+        EXPECT_TRUE(failed_with(outcome, "Cannot open ")) << name;
+        EXPECT_TRUE(contains(outcome.complaint, name));
+        EXPECT_TRUE(contains(outcome.complaint, "Permission denied"));
+        EXPECT_EQ(changed_files(start, read_folder()), "") << name << " may not be written";
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Jobs, WholeSets, testing::ValuesIn(all_jobs()));
 
 /// What a way of opening a set may do besides refusing one that is damaged or missing.
