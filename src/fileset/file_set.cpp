@@ -260,6 +260,10 @@ void FileSet::flush() {
     std::ranges::for_each(in_commit_order(), &SetFile::flush);
 }
 
+void FileSet::report_if_cut_short() {
+    std::ranges::for_each(in_commit_order(), &SetFile::report_if_cut_short);
+}
+
 std::array<Offset, 7> FileSet::committed_ends() {
     std::array<Offset, 7> committed{};
     std::ranges::transform(in_commit_order(), committed.begin(), &SetFile::committed_end);

@@ -83,6 +83,10 @@ public:
     /// Hands what was appended to the host, where a full disk shows.
     void flush();
 
+    /// Ends the program if a file of the set could only be salvaged: for a run that has saved
+    /// what it could.
+    void report_if_cut_short();
+
     /// Commits all that was appended. When that fails, the headers go back to what they were, so
     /// that the set holds what it held before, or the failure says that it may hold the run.
     void update_headers();
@@ -115,14 +119,6 @@ private:
     /// finished from what is on the disk, by this run if it can.
     [[noreturn]] void finish_after(const SetNames& names, const FileError& failure);
 
-    /// Writes an entry over the old one, which goes back, and then the headers that had moved
-    /// from where they were committed, when that fails.
-    void put_in_place(EntryNumber number, const FaunalEntry& entry, const FaunalEntry& old,
-                      std::span<const Offset> committed);
-
-    /// Where each file's header stands now, in commit order.
-    std::array<Offset, 7> committed_ends();
-
     /// Takes back the headers of the files that a failed commit may have moved.
     void take_back_headers(std::span<SetFile* const> files, std::span<const Offset> committed,
                            const FileError& failure);
@@ -134,6 +130,14 @@ private:
     /// By the place of their file in data_files(), and their number.
     std::map<std::pair<std::size_t, EntryNumber>, int> damaged_entries();
     std::vector<DataFile*> data_files();
+
+    /// Writes an entry over the old one, which goes back, and then the headers that had moved
+    /// from where they were committed, when that fails.
+    void put_in_place(EntryNumber number, const FaunalEntry& entry, const FaunalEntry& old,
+                      std::span<const Offset> committed);
+
+    /// Where each file's header stands now, in commit order.
+    std::array<Offset, 7> committed_ends();
 
     AuxiliaryRecord append_items(const AuxiliaryData& items);
     RecordNumber append_if_any(const AuxiliaryData& items);

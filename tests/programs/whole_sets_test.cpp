@@ -305,7 +305,7 @@ std::vector<Opening> all_openings() {
          {subfile, "SITE.CT~"},
          Leeway::salvage},
         {"Recode", "recode -1SITE", "2codes,B,", primary, {primary}, Leeway::salvage},
-        {"Recontext", "recontext", "2contexts,site,new,", primary, {"SITE.CT~"}, Leeway::salvage},
+        {"Recontext", "recontext", "2contexts,site,new,", primary, whole(primary), Leeway::salvage},
         {"CompactsASubfileByAlternativeContexts", "compact", "site,a,alt,new,", subfile,
          whole(subfile, "ALT.CT~")},
         {"CombinesFrom", "combine", "new,site,,,,", primary, whole(primary)},
@@ -388,6 +388,20 @@ TEST_P(SetOpenings, ADamagedIncompleteOrMissingSetIsRefusedBeforeAnythingIsWritt
             // What is salvaged may go to a new file; nothing that was there is changed.
             EXPECT_TRUE(as_before(
                 before, opening.leeway == Leeway::salvage && damage == "a file cut short"));
+        }
+    }
+
+    for (const std::string& file : opening.reads) {
+        for (const Stand stand : {Stand::folder, Stand::pipe}) {
+            SCOPED_TRACE(file + (stand == Stand::folder ? " as a folder" : " as a pipe"));
+            restore_folder(start);
+            fs::remove(file);
+            make_stand(file, stand);
+            const Folder before = read_folder();
+            const Outcome outcome = run(opening.command, opening.script);
+            EXPECT_TRUE(failed_with(outcome, "Cannot open "));
+            EXPECT_TRUE(contains(outcome.complaint, file));
+            EXPECT_TRUE(as_before(before));
         }
     }
 
