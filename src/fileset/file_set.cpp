@@ -33,9 +33,8 @@ const std::string& whole_set_data(const SetNames& names, NewSet new_set = NewSet
 /// Takes back whatever is appended during its life, unless it is told to keep it.
 class FileSet::Attempt {
 public:
-    explicit Attempt(FileSet& set) : set_(set), context_end_(set.contexts.file().end()) {
-        std::ranges::transform(set.in_commit_order(), ends_.begin(), &SetFile::end);
-    }
+    explicit Attempt(FileSet& set)
+        : set_(set), context_end_(set.contexts.file().end()), ends_(set.ends(&SetFile::end)) {}
     Attempt(const Attempt&) = delete;
     Attempt& operator=(const Attempt&) = delete;
 
@@ -58,7 +57,7 @@ public:
 private:
     FileSet& set_;
     Offset context_end_;
-    std::array<Offset, 7> ends_{};
+    std::array<Offset, 7> ends_;
     bool kept_ = false;
 };
 
@@ -219,7 +218,7 @@ void FileSet::replace_entry(EntryNumber number, FaunalEntry entry, std::string_v
     }
     attempt.keep();
     const FaunalEntry old = data.entry(number);
-    const std::array<Offset, 7> committed = committed_ends();
+    const std::array<Offset, 7> committed = ends(&SetFile::committed_end);
     update_headers();
     put_in_place(number, entry, old, committed);
 }
@@ -228,7 +227,8 @@ void FileSet::delete_entry(EntryNumber number) {
     const FaunalEntry old = data.entry(number);
     FaunalEntry entry = old;
     entry.multiplier = 0;
-    put_in_place(number, entry, old, committed_ends());
+    // No header moves, not even that of a file which has never had one.
+    put_in_place(number, entry, old, ends(&SetFile::end));
 }
 
 // Nobody can tell whether a failed write or sync left the old entry on the disk or the new one,
@@ -264,15 +264,15 @@ void FileSet::report_if_cut_short() {
     std::ranges::for_each(in_commit_order(), &SetFile::report_if_cut_short);
 }
 
-std::array<Offset, 7> FileSet::committed_ends() {
-    std::array<Offset, 7> committed{};
-    std::ranges::transform(in_commit_order(), committed.begin(), &SetFile::committed_end);
-    return committed;
+std::array<Offset, 7> FileSet::ends(Offset (SetFile::*end)() const) {
+    std::array<Offset, 7> found{};
+    std::ranges::transform(in_commit_order(), found.begin(), end);
+    return found;
 }
 
 void FileSet::update_headers() {
     const std::array<SetFile*, 7> files = in_commit_order();
-    const std::array<Offset, 7> committed = committed_ends();
+    const std::array<Offset, 7> committed = ends(&SetFile::committed_end);
     std::ranges::for_each(files, &SetFile::sync);
     std::size_t moving = 0;
     try {

@@ -136,8 +136,8 @@ private:
     void put_in_place(EntryNumber number, const FaunalEntry& entry, const FaunalEntry& old,
                       std::span<const Offset> committed);
 
-    /// Where each file's header stands now, in commit order.
-    std::array<Offset, 7> committed_ends();
+    /// Each file's logical end, or the one that its header holds, in commit order.
+    std::array<Offset, 7> ends(Offset (SetFile::*end)() const);
 
     AuxiliaryRecord append_items(const AuxiliaryData& items);
     RecordNumber append_if_any(const AuxiliaryData& items);
