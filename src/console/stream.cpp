@@ -145,6 +145,8 @@ Stream open_or_exit(const std::string& name, OpenMode mode) {
     }
     try {
         return Stream(platform::File(name, mode), name);
+    } catch (const platform::FolderInUse&) {
+        throw CannotOpen(name, "another program is writing in this folder");
     } catch (const platform::FileInUse& error) {
         throw CannotOpen(name, error.by_writer() ? "another program is writing it"
                                                  : "another program is reading it");

@@ -12,6 +12,8 @@ namespace {
 
 constexpr std::string_view may_hold_this_run =
     "The set may hold this run: look at it before running again.";
+constexpr std::string_view may_hold_this_edit =
+    "The set may hold this edit: look at it before editing again.";
 constexpr std::string_view holds_this_run = "The set holds this run all the same.";
 constexpr std::string_view new_set_in_place = "The new set is in place all the same.";
 
@@ -31,9 +33,8 @@ const std::string& whole_set_data(const SetNames& names, NewSet new_set = NewSet
 /// Takes back whatever is appended during its life, unless it is told to keep it.
 class FileSet::Attempt {
 public:
-    explicit Attempt(FileSet& set) : set_(set), context_end_(set.contexts.file().end()) {
-        std::ranges::transform(set.in_commit_order(), ends_.begin(), &SetFile::end);
-    }
+    explicit Attempt(FileSet& set)
+        : set_(set), context_end_(set.contexts.file().end()), ends_(set.ends(&SetFile::end)) {}
     Attempt(const Attempt&) = delete;
     Attempt& operator=(const Attempt&) = delete;
 
@@ -56,7 +57,7 @@ public:
 private:
     FileSet& set_;
     Offset context_end_;
-    std::array<Offset, 7> ends_{};
+    std::array<Offset, 7> ends_;
     bool kept_ = false;
 };
 
@@ -216,16 +217,38 @@ void FileSet::replace_entry(EntryNumber number, FaunalEntry entry, std::string_v
         }
     }
     attempt.keep();
+    const FaunalEntry old = data.entry(number);
+    const std::array<Offset, 7> committed = ends(&SetFile::committed_end);
     update_headers();
-    data.replace(number, entry);
-    data.file().sync();
+    put_in_place(number, entry, old, committed);
 }
 
 void FileSet::delete_entry(EntryNumber number) {
-    FaunalEntry entry = data.entry(number);
+    const FaunalEntry old = data.entry(number);
+    FaunalEntry entry = old;
     entry.multiplier = 0;
-    data.replace(number, entry);
-    data.file().sync();
+    // No header moves, not even that of a file which has never had one.
+    put_in_place(number, entry, old, ends(&SetFile::end));
+}
+
+// Nobody can tell whether a failed write or sync left the old entry on the disk or the new one,
+// so the old one is written again. Only once it stands may the headers go back: the new entry
+// may refer to what they commit.
+void FileSet::put_in_place(EntryNumber number, const FaunalEntry& entry, const FaunalEntry& old,
+                           std::span<const Offset> committed) {
+    try {
+        data.replace(number, entry);
+        data.file().sync();
+    } catch (const FileError& failure) {
+        try {
+            data.replace(number, old);
+            data.file().sync();
+        } catch (const FileError&) {
+            throw FileError(failure, may_hold_this_edit);
+        }
+        take_back_headers(in_commit_order(), committed, failure);
+        throw;
+    }
 }
 
 std::array<SetFile*, 7> FileSet::in_commit_order() {
@@ -237,10 +260,19 @@ void FileSet::flush() {
     std::ranges::for_each(in_commit_order(), &SetFile::flush);
 }
 
+void FileSet::report_if_cut_short() {
+    std::ranges::for_each(in_commit_order(), &SetFile::report_if_cut_short);
+}
+
+std::array<Offset, 7> FileSet::ends(Offset (SetFile::*end)() const) {
+    std::array<Offset, 7> found{};
+    std::ranges::transform(in_commit_order(), found.begin(), end);
+    return found;
+}
+
 void FileSet::update_headers() {
     const std::array<SetFile*, 7> files = in_commit_order();
-    std::array<Offset, 7> committed{};
-    std::ranges::transform(files, committed.begin(), &SetFile::committed_end);
+    const std::array<Offset, 7> committed = ends(&SetFile::committed_end);
     std::ranges::for_each(files, &SetFile::sync);
     std::size_t moving = 0;
     try {

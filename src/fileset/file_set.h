@@ -70,16 +70,22 @@ public:
     FaunalEntry file_entry(FaunalEntry entry, std::string_view context, const AuxiliaryData& items);
 
     /// Puts an entry in the place of another, with a context record and items of its own. The
-    /// change is on the disk when this returns, and the old entry stands if it throws, as it may
-    /// with LimitReached or DamagedEntryInTheWay.
+    /// change is on the disk when this returns. If it throws, as it may with LimitReached or
+    /// DamagedEntryInTheWay, the old entry stands and no record is used up; or, when the disk
+    /// failed again while the change was being taken back, the failure says that the set may
+    /// hold the change.
     void replace_entry(EntryNumber number, FaunalEntry entry, std::string_view context,
                        const AuxiliaryData& items);
 
-    /// Marks an entry as deleted, on the disk.
+    /// Marks an entry as deleted, on the disk; a failure is taken back as for a replacement.
     void delete_entry(EntryNumber number);
 
     /// Hands what was appended to the host, where a full disk shows.
     void flush();
+
+    /// Ends the program if a file of the set could only be salvaged: for a run that has saved
+    /// what it could.
+    void report_if_cut_short();
 
     /// Commits all that was appended. When that fails, the headers go back to what they were, so
     /// that the set holds what it held before, or the failure says that it may hold the run.
@@ -124,6 +130,14 @@ private:
     /// By the place of their file in data_files(), and their number.
     std::map<std::pair<std::size_t, EntryNumber>, int> damaged_entries();
     std::vector<DataFile*> data_files();
+
+    /// Writes an entry over the old one, which goes back, and then the headers that had moved
+    /// from where they were committed, when that fails.
+    void put_in_place(EntryNumber number, const FaunalEntry& entry, const FaunalEntry& old,
+                      std::span<const Offset> committed);
+
+    /// Each file's logical end, or the one that its header holds, in commit order.
+    std::array<Offset, 7> ends(Offset (SetFile::*end)() const);
 
     AuxiliaryRecord append_items(const AuxiliaryData& items);
     RecordNumber append_if_any(const AuxiliaryData& items);

@@ -5,9 +5,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <map>
 #include <optional>
 #include <string>
+#include <thread>
 #include <utility>
 
 #include "platform/machine.h"
@@ -87,8 +89,9 @@ bool try_lock(int descriptor, FileLock::Sharing sharing) {
     throw FileInUse(by_writer);
 }
 
-// What opening the file for writing would refuse, replacing it refuses too. The system lets root
-// write anything, so for root a file that nobody may write is the one sign that it is to be kept.
+// A file that the user may not write is kept as it is, whether it would be replaced or written
+// where it stands. The system lets root write anything, so for root a file that nobody may write
+// is the one sign that it is to be kept.
 void refuse_unless_writable(const std::filesystem::path& path, const struct stat& status) {
     if (::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0) {
         throw_system_error();
@@ -98,9 +101,36 @@ void refuse_unless_writable(const std::filesystem::path& path, const struct stat
     }
 }
 
+// A set written in place and the printer's running record are the user's to keep, and are refused
+// before a byte of them changes. A file that the open makes is the program's own, whatever rights
+// the user's mask gives it; and a work file, emptied at each use, is nobody's to keep.
+int open_where_it_stands(const std::filesystem::path& path, OpenMode mode) {
+    const int flags = open_flags(mode);
+    if (mode != OpenMode::update && mode != OpenMode::append) {
+        return checked(::open(path.c_str(), flags, 0666));
+    }
+    const int found = ::open(path.c_str(), flags & ~O_CREAT);
+    if (found < 0) {
+        if (errno != ENOENT) {
+            throw_system_error();
+        }
+        return checked(::open(path.c_str(), flags, 0666));
+    }
+    try {
+        if (const struct stat status = status_of(found); S_ISREG(status.st_mode)) {
+            refuse_unless_writable(path, status);
+        }
+    } catch (...) {
+        ::close(found);
+        throw;
+    }
+    return found;
+}
+
 // Drafts in one folder are made one at a time, so that another program cannot come between the
 // look at a draft's name and the lock on the new draft. A folder that cannot be locked leaves only
-// that moment open.
+// that moment open. Making a draft takes no time, so a folder held for longer is held by a program
+// that was stopped, or by some other: the run is refused rather than held for good.
 class DraftsLock {
 public:
     explicit DraftsLock(const std::filesystem::path& folder)
@@ -109,9 +139,7 @@ public:
             return;
         }
         try {
-            while (::flock(descriptor_, LOCK_EX) != 0 && errno == EINTR) {
-                machine().terminal.attend();
-            }
+            wait_for_folder();
         } catch (...) {
             ::close(descriptor_);
             throw;
@@ -126,6 +154,21 @@ public:
     }
 
 private:
+    // Ctrl-C still ends the wait.
+    void wait_for_folder() const {
+        constexpr auto patience = std::chrono::seconds(1);
+        constexpr auto poll = std::chrono::milliseconds(10);
+        const auto deadline = std::chrono::steady_clock::now() + patience;
+        while (::flock(descriptor_, LOCK_EX | LOCK_NB) != 0 &&
+               (errno == EWOULDBLOCK || errno == EINTR)) {
+            if (std::chrono::steady_clock::now() >= deadline) {
+                throw FolderInUse();
+            }
+            std::this_thread::sleep_for(poll);
+            machine().terminal.attend();
+        }
+    }
+
     int descriptor_;
 };
 
@@ -174,6 +217,9 @@ FileInUse::FileInUse(bool by_writer)
     : std::system_error(std::make_error_code(std::errc::device_or_resource_busy)),
       by_writer_(by_writer) {}
 
+FolderInUse::FolderInUse()
+    : std::system_error(std::make_error_code(std::errc::device_or_resource_busy)) {}
+
 FileLock::FileLock(int descriptor, Sharing sharing) {
     const struct stat status = status_of(descriptor);
     const std::pair file(status.st_dev, status.st_ino);
@@ -215,7 +261,7 @@ File::File(std::string_view name, OpenMode mode) : path_(host_path(name)) {
         const std::optional<struct stat> replaced =
             mode == OpenMode::replace ? lock_replaced_file() : std::nullopt;
         if (replaced_path_.empty()) {
-            descriptor_ = checked(::open(path_.c_str(), open_flags(mode), 0666));
+            descriptor_ = open_where_it_stands(path_, mode);
             prepare(mode);
         } else {
             make_draft(replaced);

@@ -48,6 +48,13 @@ private:
     bool by_writer_;
 };
 
+/// Another program has held the folder, in which this one is to make a draft, for longer than
+/// making a draft takes: it has been stopped, or is none of these programs (EBUSY).
+class FolderInUse : public std::system_error {
+public:
+    FolderInUse();
+};
+
 /// A hold on a regular file for as long as this lives: shared among readers, or one writer's
 /// alone; taken at once or not at all (FileInUse). A program may read again, under any name, what
 /// it already holds, and the file stays held until its last hold goes; but it is refused as any

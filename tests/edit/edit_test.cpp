@@ -272,6 +272,73 @@ TEST_F(Edit, AtACapTheOldEntryStands) {
     EXPECT_EQ(read_set("SITE"), before);
 }
 
+/// Whether every file holds its old bytes, perhaps with more behind them: what a failed append
+/// left past the logical end, which counts for nothing.
+testing::AssertionResult holds_what_it_held(const Folder& before) {
+    const Folder now = read_folder();
+    for (const auto& [name, bytes] : before) {
+        if (!now.contains(name) || !now.at(name).starts_with(bytes)) {
+            return testing::AssertionFailure() << name << " has changed";
+        }
+    }
+    return testing::AssertionSuccess();
+}
+
+// An edit counts once its entry is on the disk. When a write or a sync of its commit fails, the
+// old entry goes back and then every header that moved, so that running it again uses up nothing.
+// Only a disk that goes on failing may leave the edit in the set, and then the message says so.
+TEST_F(Edit, AFailedCommitIsTakenBackOrSaysThatTheSetMayHoldTheEdit) {
+    ::setenv("KVRSED", "true", 1);
+    const std::pair<std::string, std::string> edits[] = {
+        {"a replacement of every item", "11,E" + down(3) + "R," + down(6) + keep_items + "{Esc}"},
+        {"a deletion", "11,D{Esc}"},
+    };
+    const Folder before = read_folder();
+    const std::optional<Bones> set_before = read_set("SITE");
+    for (const auto& [what, script] : edits) {
+        std::vector<std::size_t> commit;
+        std::size_t step_number = 0;
+        disk.allows = [&](const DiskStep& step) {
+            const bool writes = step.kind == DiskStep::write || step.kind == DiskStep::sync;
+            if (writes && step.file.starts_with("SITE.")) {
+                commit.push_back(step_number);
+            }
+            ++step_number;
+            return true;
+        };
+        restore_folder(before);
+        ASSERT_TRUE(finished(edit(script))) << what;
+        ASSERT_NE(read_set("SITE"), set_before) << what;
+        bool said_so = false;
+        for (const std::size_t failing : commit) {
+            for (const bool goes_on_failing : {false, true}) {
+                SCOPED_TRACE(what + ", step " + std::to_string(failing) +
+                             (goes_on_failing ? " and all after it" : ""));
+                restore_folder(before);
+                step_number = 0;
+                disk.allows = [&](const DiskStep& /*step*/) {
+                    const std::size_t number = step_number++;
+                    return goes_on_failing ? number < failing : number != failing;
+                };
+                const Outcome outcome = edit(script);
+                EXPECT_TRUE(failed_with(outcome, " File error on "));
+                EXPECT_TRUE(contains(outcome.complaint, "SITE."));
+                EXPECT_FALSE(outcome.paused_at("ENTRY RECORDED") ||
+                             outcome.paused_at("ENTRY DELETED"));
+                const bool may_hold = contains(outcome.complaint, "may hold this edit");
+                said_so |= may_hold;
+                if (goes_on_failing) {
+                    EXPECT_TRUE(may_hold || read_set("SITE") == set_before);
+                } else {
+                    EXPECT_TRUE(holds_what_it_held(before));
+                    EXPECT_FALSE(may_hold);
+                }
+            }
+        }
+        EXPECT_TRUE(said_so) << what << ": the entry cannot be written back";
+    }
+}
+
 TEST_F(Edit, AFileWithoutEntriesSaysSoAndEnds) {
     write_set("SITE", {});
     for (const std::string function : {"1", "2"}) {

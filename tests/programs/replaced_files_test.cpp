@@ -1,3 +1,5 @@
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -402,6 +404,19 @@ TEST_P(ReplacedFiles, AFailedWriteAtAnyStepKeepsTheOldFilesAndIsReported) {
             EXPECT_TRUE(outputs_as_in(end));
         }
     }
+}
+
+// Drafts in a folder are made one at a time. A program stopped in that moment, or anything else
+// that holds the folder, must not hold every later run there for good without a word: the run
+// waits a moment, then is refused before it writes.
+TEST_P(ReplacedFiles, AFolderThatAnotherProgramHoldsIsRefusedBeforeAnythingIsWritten) {
+    const int folder = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_EQ(::flock(folder, LOCK_EX), 0);
+    const Outcome outcome = run_executable(job.command, job.script, std::chrono::seconds(60));
+    ::close(folder);
+    EXPECT_TRUE(failed_with(outcome, "another program is writing in this folder"));
+    EXPECT_TRUE(outputs_as_before());
+    EXPECT_TRUE(nothing_left_behind());
 }
 
 INSTANTIATE_TEST_SUITE_P(Runs, ReplacedFiles, testing::ValuesIn(replacing_runs));

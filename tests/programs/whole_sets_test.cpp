@@ -199,6 +199,40 @@ TEST_P(WholeSets, WhatIsNoFileIsRefusedWithoutWaiting) {
     }
 }
 
+// A set that the user has made read-only stays as it is, even for root, whom the system lets write
+// anything: a program that would write it, in place or by replacing it, refuses it before any
+// byte changes, though only one of its files may not be written.
+TEST_P(WholeSets, ASetFileThatMayNotBeWrittenIsRefusedBeforeAnyByteChanges) {
+    if (!job.set) {
+        GTEST_SKIP() << "writes no set";
+    }
+    const auto written = [&](const std::string& name) {
+        return start.contains(name) && std::ranges::any_of(job.outputs, [&](const auto& output) {
+                   return name.starts_with(output);
+               });
+    };
+    const std::vector<std::string> seven =
+        files_of_set(job.set->name + ".F~" + job.set->designator);
+    std::vector<std::string> kept;
+    std::ranges::copy_if(seven, std::back_inserter(kept), written);
+    if (kept.empty() ||
+        std::ranges::any_of(seven, [&](auto& name) { return exists(name + "$"); })) {
+        GTEST_SKIP() << "writes no set that is there, or one left mid-replacement";
+    }
+    for (const std::string& name : kept) {
+        restore_folder(start);
+        const fs::perms rights = fs::status(name).permissions();
+        fs::permissions(name,
+                        fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+        const Outcome outcome = run(job.command, job.script);
+        fs::permissions(name, rights);
+        EXPECT_TRUE(failed_with(outcome, "Cannot open ")) << name;
+        EXPECT_TRUE(contains(outcome.complaint, name));
+        EXPECT_TRUE(contains(outcome.complaint, "Permission denied"));
+        EXPECT_EQ(changed_files(start, read_folder()), "") << name << " may not be written";
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Jobs, WholeSets, testing::ValuesIn(all_jobs()));
 
 /// What a way of opening a set may do besides refusing one that is damaged or missing.
@@ -271,7 +305,7 @@ std::vector<Opening> all_openings() {
          {subfile, "SITE.CT~"},
          Leeway::salvage},
         {"Recode", "recode -1SITE", "2codes,B,", primary, {primary}, Leeway::salvage},
-        {"Recontext", "recontext", "2contexts,site,new,", primary, {"SITE.CT~"}, Leeway::salvage},
+        {"Recontext", "recontext", "2contexts,site,new,", primary, whole(primary), Leeway::salvage},
         {"CompactsASubfileByAlternativeContexts", "compact", "site,a,alt,new,", subfile,
          whole(subfile, "ALT.CT~")},
         {"CombinesFrom", "combine", "new,site,,,,", primary, whole(primary)},
@@ -354,6 +388,20 @@ TEST_P(SetOpenings, ADamagedIncompleteOrMissingSetIsRefusedBeforeAnythingIsWritt
             // What is salvaged may go to a new file; nothing that was there is changed.
             EXPECT_TRUE(as_before(
                 before, opening.leeway == Leeway::salvage && damage == "a file cut short"));
+        }
+    }
+
+    for (const std::string& file : opening.reads) {
+        for (const Stand stand : {Stand::folder, Stand::pipe}) {
+            SCOPED_TRACE(file + (stand == Stand::folder ? " as a folder" : " as a pipe"));
+            restore_folder(start);
+            fs::remove(file);
+            make_stand(file, stand);
+            const Folder before = read_folder();
+            const Outcome outcome = run(opening.command, opening.script);
+            EXPECT_TRUE(failed_with(outcome, "Cannot open "));
+            EXPECT_TRUE(contains(outcome.complaint, file));
+            EXPECT_TRUE(as_before(before));
         }
     }
 

@@ -176,11 +176,14 @@ std::string shell_command(const std::string& command) {
     return line;
 }
 
-Outcome run_executable(const std::string& command, const std::string& script) {
+Outcome run_executable(const std::string& command, const std::string& script,
+                       std::optional<std::chrono::seconds> limit) {
     write_file("../keys", bytes_for(script));
+    const std::string killed_after =
+        limit ? "timeout -s KILL " + std::to_string(limit->count()) + ' ' : "";
     Outcome outcome;
-    outcome.status =
-        exit_status_of("cat ../keys | " + shell_command(command) + " >../output 2>../errors");
+    outcome.status = exit_status_of("cat ../keys | " + killed_after + shell_command(command) +
+                                    " >../output 2>../errors");
     outcome.complaint = read_file("../errors");
     EXPECT_EQ(read_file("../output"), "") << "nothing is to be drawn without a terminal";
     return outcome;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -54,8 +55,10 @@ std::string quoted(const std::string& word);
 /// separated by blanks.
 std::string shell_command(const std::string& command);
 
-/// Runs a real executable with the keys on a pipe. Of the outcome, only the ending is known.
-Outcome run_executable(const std::string& command, const std::string& script);
+/// Runs a real executable with the keys on a pipe. Of the outcome, only the ending is known. A
+/// run that is still going after the limit, if one is given, is killed.
+Outcome run_executable(const std::string& command, const std::string& script,
+                       std::optional<std::chrono::seconds> limit = std::nullopt);
 
 /// A file as Gnumeric reads it: rows of cells between "|", without the empty ones at their ends.
 std::string spreadsheet_cells(const std::string& name, const std::string& range = "A1:Z99");

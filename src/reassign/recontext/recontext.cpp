@@ -5,6 +5,7 @@
 #include "console/video.h"
 #include "console/waiting.h"
 #include "fileset/command_line.h"
+#include "fileset/file_set.h"
 #include "fileset/salvage.h"
 #include "reassign/recontext/criterion_dialogue.h"
 #include "reassign/screens.h"
@@ -31,19 +32,26 @@ constexpr Label new_name_labels[] = {
     {14, 17, Style::bright, "Do not use the same name as your original file."},
 };
 
-/// A context file and the copy that is being reassigned. The copy takes its name only when it is
-/// finished; until then it reads as damaged, and an end in between leaves the old file.
+/// A set's context file and the copy that is being reassigned. The copy takes its name only when
+/// it is finished; until then it reads as damaged, and an end in between leaves the old file.
 struct Reassigned {
-    void apply(const Criterion& criterion) { apply_context_criterion(criterion, original, copy); }
+    void apply(const Criterion& criterion) {
+        apply_context_criterion(criterion, original.contexts, copy);
+    }
 
     void finish() {
         copy.file().close_with_header();
         fresh_screen();
-        original.file().report_if_cut_short();
+        original.report_if_cut_short();
     }
 
-    ContextFile original;
+    FileSet original;
     ContextFile copy;
+};
+
+struct NamedSet {
+    std::string typed_name;
+    FileSet set;
 };
 
 struct NamedContexts {
@@ -51,12 +59,14 @@ struct NamedContexts {
     ContextFile contexts;
 };
 
-NamedContexts open_original_contexts(const PathTable& paths) {
+// The copy is made for the set's entries, whose context numbers it keeps: a set that any other
+// program would refuse is refused here too, before anything is written.
+NamedSet open_original_set(const PathTable& paths) {
     const std::string name = ask_name_or_quit(banner, {original_name_labels, 15});
-    return {name, ContextFile(set_names(paths, {name, "~"}).contexts, Access::salvage)};
+    return {name, FileSet(set_names(paths, {name, "~"}), Access::salvage)};
 }
 
-NamedContexts open_new_contexts(const PathTable& paths, NamedContexts& original) {
+NamedContexts open_new_contexts(const PathTable& paths, NamedSet& original) {
     const std::string original_file =
         context_file_name(paths.file(Directory::data, original.typed_name));
     for (;;) {
@@ -67,7 +77,7 @@ NamedContexts open_new_contexts(const PathTable& paths, NamedContexts& original)
         // A set's own context file is not an alternative one, whichever set it belongs to.
         const bool is_a_sets_own = file_exists(set_names(name_with_path).data);
         if (name != original.typed_name && !same_file(file, original_file) && !is_a_sets_own) {
-            claim_salvage_output({&original.contexts.file()}, file);
+            claim_salvage_output({&original.set.contexts.file()}, file);
             return {name, ContextFile(SetFile::replacing(file))};
         }
         refuse_filespec({12, 25}, "    BAD FILESPEC             ");
@@ -75,13 +85,13 @@ NamedContexts open_new_contexts(const PathTable& paths, NamedContexts& original)
 }
 
 Reassigned copy_context_file(const PathTable& paths) {
-    NamedContexts original = open_original_contexts(paths);
+    NamedSet original = open_original_set(paths);
     NamedContexts copy = open_new_contexts(paths, original);
     fresh_screen();
     console_puts("Original context file:  " + original.typed_name);
     console_puts("  New context file:  " + copy.typed_name);
-    copy.contexts.append_copy_of(original.contexts);
-    return {std::move(original.contexts), std::move(copy.contexts)};
+    copy.contexts.append_copy_of(original.set.contexts);
+    return {std::move(original.set), std::move(copy.contexts)};
 }
 
 void create_criteria_file(const PathTable& paths) {
