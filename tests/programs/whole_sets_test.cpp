@@ -393,18 +393,6 @@ protected:
     Folder start;
 };
 
-/// The length of the records of a file of a set: entries, contexts, auxiliary records, or bytes.
-long long record_size(const std::string& file) {
-    if (file.find(".F~") != std::string::npos) {
-        return 14;
-    }
-    return file.ends_with("CT~") ? 30 : file.ends_with("AU~") ? 10 : 1;
-}
-
-void set_header(const std::string& file, long long end) {
-    patch_file(file, 0, number(end, 4));
-}
-
 /// A damage that opening a set must see in a file.
 struct Damage {
     std::string name;
