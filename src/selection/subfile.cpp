@@ -57,8 +57,11 @@ NewSubfile ask_new_subfile(const PathTable& paths, const SetChoice& set) {
 SubfileSource open_subfile_source(const PathTable& paths, const SetChoice& set,
                                   const std::string& subfile_name) {
     const SetNames names = set_names(paths, set);
+    // Nothing of the set's own contexts is saved where an alternative file stands in for them, so
+    // a cut in them is refused at once, as every other reader refuses it.
+    const Access own_contexts = set.has_alternative_context() ? Access::read : Access::salvage;
     SubfileSource source{DataFile(names.data, Access::salvage),
-                         ContextFile(names.contexts, Access::salvage)};
+                         ContextFile(names.contexts, own_contexts)};
     open_alternative_context(source.contexts, paths, set, Access::salvage);
     claim_salvage_output({&source.data.file(), &source.contexts.file()}, subfile_name);
     return source;

@@ -39,7 +39,8 @@ struct SubfileSource {
 
 /// Opens the chosen data file and the contexts in use for salvage, so that what is whole of a cut
 /// one can be saved as the new subfile; or ends the program, before anything is written, if the
-/// subfile would then replace a file.
+/// subfile would then replace a file, or if the set's own contexts are cut where an alternative
+/// file is in use.
 SubfileSource open_subfile_source(const PathTable& paths, const SetChoice& set,
                                   const std::string& subfile_name);
 

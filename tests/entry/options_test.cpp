@@ -56,6 +56,63 @@ TEST_F(OptionsScreen, AFailedSaveIsSaidAndTheOptionsStillHold) {
     EXPECT_TRUE(outcome.looks.at(0).shows("Cattle,"));
 }
 
+// Each kind of auxiliary data has a switch of its own: one kind switched off, and saved, leaves
+// every other kind where it is listed, in file order, in index order, on the printer as each entry
+// is filed, and in edit.
+TEST_F(OptionsScreen, OneKindOfAuxiliaryDataSwitchedOffLeavesEveryOtherListed) {
+    ::setenv("KVRSED", "printf Note. >", 1);
+    const Bone filed = bone("PIT", "OVIS MAND R")
+                           .noted("Note.")
+                           .measured({{0, 5}})
+                           .butchered({{0, 1, 2}})
+                           .aged({{lm1, 1}});
+    const std::string typed = "PIT," + form("OVIS MAND R") +
+                              "{F4}{F3}L=5,{Esc}{F2}CUT,SH,LO,{Esc}{F1}LM1,W1,{Esc}{Esc}{Esc}";
+    // What each kind prints, in the order of the keys 3 to 6 that switch them, and a text of it.
+    const std::pair<std::string, std::string> kinds[] = {
+        {"Note.\n", "Note."},
+        {"\rL=5.000\n", "L=5.000"},
+        {"          Butchery\n          Cut,  Shaft,  Lengthwise\n\n", "Butchery"},
+        {"          Dental Aging\n          Lower molar,  Worn\n\n", "Dental Aging"},
+    };
+    const std::string entry_line = "\n  1   OVIS,   MAND,   R,     \n";
+    const std::pair<std::string, std::string> listings[] = {
+        {"RFout,", "Faunal File: SITE\n\n\n\nPIT" + entry_line},
+        {"IFout,ix,",
+         "Faunal File: SITE\n Index File: IX\n\n\n\r\nPIT, \n\r   OVIS, \n\r      MAND, \n"
+         "\r         R, " +
+             repeat(".", 62) + ": 1\n"},
+    };
+    write_set("SITE", {filed});
+    write_file("IX.IX~", index_file({6, 1, 2, 3, 4, 5, 7}, {0}));
+    const Folder start = read_folder();
+    for (std::size_t off = 0; off < std::size(kinds); ++off) {
+        SCOPED_TRACE("switched off: " + kinds[off].second);
+        std::string items;
+        for (std::size_t kind = 0; kind < std::size(kinds); ++kind) {
+            items += kind == off ? "" : kinds[kind].first;
+        }
+        restore_folder(start);
+        const std::string key = std::to_string(off + 3);
+        ASSERT_TRUE(finished(run("entry", "O" + key + ",{Esc}")));
+
+        for (const auto& [keys, heading] : listings) {
+            ASSERT_TRUE(finished(run("entry -1SITE -2~", keys + "{Esc}{Esc}")));
+            EXPECT_EQ(read_printout("OUT.PRN"), heading + items) << keys;
+        }
+
+        const Shot shown = run("edit -1SITE -2~", "11,{Look}{Esc}").looks.at(0);
+        for (std::size_t kind = 0; kind < std::size(kinds); ++kind) {
+            EXPECT_EQ(shown.shows(kinds[kind].second), kind != off) << shown;
+        }
+
+        ASSERT_TRUE(finished(run("entry", "O2,{Esc}")));
+        ASSERT_TRUE(finished(run("entry -1NEW -2~", "F" + typed)));
+        EXPECT_EQ(read_set("NEW"), Bones{filed});
+        EXPECT_EQ(read_printout("prn"), "\nPIT" + entry_line + items);
+    }
+}
+
 /// Letters from the one given on, so that a byte out of place shows, and no word reads as 0 or 1.
 std::string letters(std::size_t length, char first) {
     std::string bytes;

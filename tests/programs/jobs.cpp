@@ -129,6 +129,17 @@ void write_job_folder(const std::string& command) {
     }
 }
 
+long long record_size(const std::string& file) {
+    if (file.find(".F~") != std::string::npos) {
+        return 14;
+    }
+    return file.ends_with("CT~") ? 30 : file.ends_with("AU~") ? 10 : 1;
+}
+
+void set_header(const std::string& file, long long end) {
+    patch_file(file, 0, number(end, 4));
+}
+
 testing::AssertionResult JobTest::inputs_unchanged(const Folder& before,
                                                    const Folder& after) const {
     for (const auto& [name, bytes] : before) {

@@ -34,6 +34,12 @@ std::vector<Job> all_jobs();
 /// Writes, in the current folder, a file of every kind, so that a job of the command can run there.
 void write_job_folder(const std::string& command);
 
+/// The length of the records of a file of a set: entries, contexts, auxiliary records, or bytes.
+long long record_size(const std::string& file);
+
+/// Gives a file of a set the logical end.
+void set_header(const std::string& file, long long end);
+
 /// A folder with a file of every kind, in which each job can run.
 class JobTest : public Sandbox, public testing::WithParamInterface<Job> {
 protected:

@@ -27,7 +27,8 @@ struct Replacing {
     std::string to_last_question;
     bool esc_leaves = true;
 
-    /// Inputs besides those whose loss of a last byte the run must find before it writes.
+    /// The other inputs whose cut the run must find before it writes. A selection file or a
+    /// code criterion file cut at a line end reads as a shorter one, and is none of them.
     std::vector<std::string> cut_inputs;
 
     /// An input that the run turns down and goes on, when it begins with "****".
@@ -42,12 +43,30 @@ const std::string ranges = "A\\Z,,BOS\\SUS," + repeat(",", 8);
 const std::string recoding = "SUS,BOS," + repeat(",", 9);
 
 // At combine's last question, for the next input, Esc ends the list as RETURN does.
+const std::vector<std::string> set_companions = {"SITE.AU~", "SITE.CM~", "SITE.MS~", "SITE.BT~",
+                                                 "SITE.AG~"};
+
+std::vector<std::string> with(std::vector<std::string> names,
+                              const std::vector<std::string>& more) {
+    names.insert(names.end(), more.begin(), more.end());
+    return names;
+}
+
+// At combine's last question, for the next input, Esc ends the list as RETURN does.
 const Replacing replacing_runs[] = {
     {"Subselect",
      "subselect -1SITE",
      "A," + ranges,
      {"SITE.F~A"},
      {"SITE.CT~"},
+     "A,A\\Z,,BOS\\SUS",
+     true,
+     {"SITE.F~~"}},
+    {"SubselectByAlternativeContexts",
+     "subselect -1SITE -3ALT",
+     "A," + ranges,
+     {"SITE.F~A"},
+     {"SITE.CT~", "ALT.CT~"},
      "A,A\\Z,,BOS\\SUS",
      true,
      {"SITE.F~~"}},
@@ -73,7 +92,9 @@ const Replacing replacing_runs[] = {
      "2contexts,site,alt,",
      {"ALT.CT~"},
      {"SITE.CT~"},
-     "2contexts,site,alt"},
+     "2contexts,site,alt",
+     true,
+     {"CONTEXTS.CR~"}},
     // Only Esc or an empty new context finishes the file; an end in between leaves the old one.
     {"RecontextTyped",
      "recontext",
@@ -83,11 +104,46 @@ const Replacing replacing_runs[] = {
      "3site,alt,X,A\\Z,,Y",
      false},
     {"ContextCriteria", "recontext", "1new,X,A\\Z,,,", {"NEW.CR~"}, {}, "1new"},
-    {"Index", "index -1SITE -2~", "ix,1234567 ", {"IX.IX~"}, {"SITE.CT~"}, "ix,123456"},
-    {"Tabsort", "tabsort #nSITE #cALT", "91,", {"TMP~~~~~.IX~"}, {"ALT.CT~"}, "9"},
-    {"Compact", "compact", "site,,,old,", {"OLD."}, {"SITE.CT~"}, "site,,,old"},
-    {"CombineOverwrite", "combine", "old,Osite,,,,", {"OLD."}, {"SITE.CT~"}, "old,Osite,,,", false},
-    {"Listing", "entry -1SITE -2~", "RFraw,{Esc}{Esc}", {"RAW.PRN"}, {"SITE.CT~"}, "RFraw"},
+    {"Index",
+     "index -1SITE -2~",
+     "ix,1234567 ",
+     {"IX.IX~"},
+     {"SITE.CT~"},
+     "ix,123456",
+     true,
+     {"SITE.F~~"}},
+    {"Tabsort",
+     "tabsort #nSITE #cALT",
+     "91,",
+     {"TMP~~~~~.IX~"},
+     {"ALT.CT~"},
+     "9",
+     true,
+     {"SITE.F~~"}},
+    {"Compact",
+     "compact",
+     "site,,,old,",
+     {"OLD."},
+     {"SITE.CT~"},
+     "site,,,old",
+     true,
+     with({"SITE.F~~"}, set_companions)},
+    {"CombineOverwrite",
+     "combine",
+     "old,Osite,,,,",
+     {"OLD."},
+     {"SITE.CT~"},
+     "old,Osite,,,",
+     false,
+     with({"SITE.F~~"}, set_companions)},
+    {"Listing",
+     "entry -1SITE -2~",
+     "RFraw,{Esc}{Esc}",
+     {"RAW.PRN"},
+     {"SITE.CT~"},
+     "RFraw",
+     true,
+     with({"SITE.F~~"}, set_companions)},
     {"IndexedListing",
      "entry -1SITE -2~ -3ALT",
      "IFlisting,ix,{Esc}{Esc}",
@@ -95,7 +151,7 @@ const Replacing replacing_runs[] = {
      {"SITE.CT~"},
      "IFlisting,ix",
      true,
-     {},
+     with({"SITE.F~~", "ALT.CT~", "IX.IX~"}, set_companions),
      "IX.IX~"},
     {"Totals",
      "entry -1SITE -2~ -3ALT",
@@ -104,11 +160,32 @@ const Replacing replacing_runs[] = {
      {"SITE.CT~"},
      "TFtotals,ix",
      true,
-     {},
+     with({"SITE.F~~", "ALT.CT~", "IX.IX~"}, set_companions),
      "IX.IX~"},
-    {"Text", "tabulate #nSITE $a", "FSout, ", {"OUT.DAT"}, {"SITE.CT~"}, "FSout"},
-    {"Worksheet", "tabulate #nSITE $a", "FLout, ", {"OUT.WKS"}, {"SITE.CT~"}, "FLout"},
-    {"Dif", "tabulate #nSITE", "FDout, ", {"OUT.DIF"}, {"SITE.CT~"}, "FDout"},
+    {"Text",
+     "tabulate #nSITE $a",
+     "FSout, ",
+     {"OUT.DAT"},
+     {"SITE.CT~"},
+     "FSout",
+     true,
+     {"SITE.F~~", "TMP~~~~~.IX~"}},
+    {"Worksheet",
+     "tabulate #nSITE $a",
+     "FLout, ",
+     {"OUT.WKS"},
+     {"SITE.CT~"},
+     "FLout",
+     true,
+     {"SITE.F~~", "TMP~~~~~.IX~"}},
+    {"Dif",
+     "tabulate #nSITE",
+     "FDout, ",
+     {"OUT.DIF"},
+     {"SITE.CT~"},
+     "FDout",
+     true,
+     {"SITE.F~~", "TMP~~~~~.IX~"}},
 };
 
 class ReplacedFiles : public Sandbox, public testing::WithParamInterface<Replacing> {
@@ -269,6 +346,35 @@ TEST_P(ReplacedFiles, ARunThatIsRefusedOrLeftKeepsTheOldFiles) {
     }
 }
 
+/// How an input that a run reads is cut short.
+struct Cut {
+    std::string name;
+    std::function<void(const std::string& input)> make;
+
+    /// Whether it applies only to a file of a set or a context file.
+    bool of_records = false;
+};
+
+const Cut cuts[] = {
+    // A line of a text file without its line end still reads whole: such a file loses a line.
+    {"its last byte",
+     [](const std::string& input) {
+         std::string bytes = read_file(input);
+         bytes.pop_back();
+         if (input.ends_with(".CR~")) {
+             bytes.erase(bytes.find_last_of('\n') + 1);
+         }
+         write_file(input, bytes);
+     }},
+    // Only the cut itself shows then: whatever the entries refer to is whole, and so is every
+    // entry, so what is salvaged reads as a whole file.
+    {"a last record that nothing refers to",
+     [](const std::string& input) {
+         set_header(input, static_cast<long long>(fs::file_size(input)) + record_size(input));
+     },
+     true},
+};
+
 // What is left of a cut input may be less than the old output holds.
 TEST_P(ReplacedFiles, AnInputCutShortKeepsTheOldFiles) {
     std::vector<std::string> inputs = job.cut_inputs;
@@ -277,12 +383,20 @@ TEST_P(ReplacedFiles, AnInputCutShortKeepsTheOldFiles) {
             inputs.push_back(input);
         }
     }
-    for (const std::string& input : inputs) {
-        restore_folder(start);
-        const std::string bytes = read_file(input);
-        write_file(input, bytes.substr(0, bytes.size() - 1));
-        EXPECT_TRUE(failed_with(run(job.command, job.script), input)) << input;
-        EXPECT_TRUE(outputs_as_before()) << input;
+    for (const auto& [cut, make, of_records] : cuts) {
+        for (const std::string& input : inputs) {
+            if (of_records && (input.ends_with(".IX~") || input.ends_with(".CR~"))) {
+                continue;
+            }
+            SCOPED_TRACE(input + " without " + cut);
+            restore_folder(start);
+            make(input);
+            const Outcome outcome = run(job.command, job.script);
+            // An index that does not fit is turned down, and the run goes on without it.
+            EXPECT_TRUE(input == job.refused_input ? finished(outcome)
+                                                   : failed_with(outcome, input));
+            EXPECT_TRUE(outputs_as_before());
+        }
     }
 }
 

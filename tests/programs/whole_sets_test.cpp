@@ -253,6 +253,9 @@ struct Opening {
     /// and the alternative context file.
     std::vector<std::string> reads;
 
+    /// Those of them in which it looks up what the live entries of its data file refer to.
+    std::vector<std::string> follows;
+
     Leeway leeway = Leeway::none;
 };
 
@@ -268,53 +271,124 @@ std::vector<Opening> all_openings() {
         }
         return names;
     };
+    // The companions, with the alternative context file in the place of the set's own.
+    const auto companions = [&](const std::string& data_file, const std::string& alternative = "") {
+        std::vector<std::string> names = whole(data_file);
+        names.erase(names.begin());
+        if (!alternative.empty()) {
+            names.front() = alternative;
+        }
+        return names;
+    };
     const std::string primary = "SITE.F~~";
     const std::string subfile = "SITE.F~A";
+    const std::string selection = "SITE.F~$";
     const std::string ranges = "A\\Z,,BOS\\SUS," + repeat(",", 8);
+    const std::vector<std::string> measured = {"SITE.CT~", "SITE.AU~", "SITE.MS~"};
+    const std::vector<std::string> butchered = {"SITE.CT~", "SITE.AU~", "SITE.BT~"};
+    const std::vector<std::string> aged = {"SITE.CT~", "SITE.AU~", "SITE.AG~"};
+    const std::vector<std::string> both = {"SITE.CT~", "SITE.AU~", "SITE.BT~", "SITE.AG~"};
+    const auto with = [](std::string data_file, std::vector<std::string> names) {
+        names.insert(names.begin(), std::move(data_file));
+        return names;
+    };
     return {
-        {"EntryFiles", "entry -1SITE -2~", "F{Esc}{Esc}", primary, whole(primary), Leeway::new_set},
-        {"EntryLists", "entry -1SITE -2~", "RFraw,{Esc}{Esc}", primary, whole(primary)},
-        {"EntryTotalsByAlternativeContexts", "entry -1SITE -2~ -3ALT", "TFtotals,ix,{Esc}{Esc}",
-         primary, whole(primary, "ALT.CT~")},
-        {"EntryListsASubfile", "entry -1SITE -2A", "RFraw,{Esc}{Esc}", subfile, whole(subfile)},
+        {"EntryFiles", "entry -1SITE -2~", "F{Esc}{Esc}", primary, whole(primary),
+         companions(primary), Leeway::new_set},
+        {"EntryLists", "entry -1SITE -2~", "RFraw,{Esc}{Esc}", primary, whole(primary),
+         companions(primary)},
+        {"EntryListsByIndex", "entry -1SITE -2~", "IFlisting,ix,{Esc}{Esc}", primary,
+         whole(primary), companions(primary)},
+        {"EntryTotalsByAlternativeContexts",
+         "entry -1SITE -2~ -3ALT",
+         "TFtotals,ix,{Esc}{Esc}",
+         primary,
+         whole(primary, "ALT.CT~"),
+         {"ALT.CT~"}},
+        {"EntryListsASubfile", "entry -1SITE -2A", "RFraw,{Esc}{Esc}", subfile, whole(subfile),
+         companions(subfile)},
+        // Edit shows what it cannot read as "?", and refuses only a change that would build on it.
         {"Edit", "edit -1SITE -2~", "{Esc}", primary, whole(primary)},
         {"EditsASubfile", "edit -1SITE -2A", "{Esc}", subfile, whole(subfile)},
         {"Index",
          "index -1SITE -2~ -3ALT",
          "ix,1234567 ",
          primary,
-         {primary, "SITE.CT~", "ALT.CT~"}},
-        {"Tabsort", "tabsort #nSITE #cALT", "91,", primary, {primary, "ALT.CT~"}},
-        {"TabsortsASubfile", "tabsort #nSITE #aA", "91,", subfile, {subfile, "SITE.CT~"}},
-        {"TabsortsASelection", "tabsort #nSITE #a$", "91,", "SITE.F~$", {"SITE.F~$", "SITE.CT~"}},
-        {"Tabulate",
-         "tabulate #nSITE $m",
+         {primary, "SITE.CT~", "ALT.CT~"},
+         {"ALT.CT~"}},
+        {"IndexesASubfile",
+         "index -1SITE -2A",
+         "ix,1234567 ",
+         subfile,
+         {subfile, "SITE.CT~"},
+         {"SITE.CT~"}},
+        {"Tabsort", "tabsort #nSITE #cALT", "91,", primary, {primary, "ALT.CT~"}, {"ALT.CT~"}},
+        {"TabsortsASubfile",
+         "tabsort #nSITE #aA",
+         "91,",
+         subfile,
+         {subfile, "SITE.CT~"},
+         {"SITE.CT~"}},
+        {"TabsortsASelection",
+         "tabsort #nSITE #a$",
+         "91,",
+         selection,
+         {selection, "SITE.CT~"},
+         {"SITE.CT~"}},
+        {"Tabulate", "tabulate #nSITE $m", "FSout, ", primary, with(primary, measured), measured},
+        {"TabulatesAging",
+         "tabulate #nSITE $a",
          "FSout, ",
          primary,
-         {primary, "SITE.CT~", "SITE.AU~", "SITE.MS~"}},
-        {"Tabselect",
-         "tabselect #nSITE #1 $fpick $m",
-         "",
-         primary,
-         {primary, "SITE.CT~", "SITE.AU~", "SITE.MS~"},
-         Leeway::salvage},
+         {primary, "SITE.CT~"},
+         {"SITE.CT~"}},
+        {"TabulatesButchery", "tabulate #nSITE $b", "FSout,2 ", primary, with(primary, butchered),
+         butchered},
+        {"TabulatesDentalAging", "tabulate #nSITE $d", "FSout, ", primary, with(primary, aged),
+         aged},
+        {"Tabselect", "tabselect #nSITE #1 $fpick $m", "", primary, with(primary, measured),
+         measured},
+        {"TabselectsButcheryAndDentalAging", "tabselect #nSITE $b $d", "", primary,
+         with(primary, both), both},
         {"SubselectsASubfile",
          "subselect -1SITE -2A",
          "B," + ranges,
          subfile,
          {subfile, "SITE.CT~"},
+         {"SITE.CT~"},
          Leeway::salvage},
-        {"Recode", "recode -1SITE", "2codes,B,", primary, {primary}, Leeway::salvage},
-        {"Recontext", "recontext", "2contexts,site,new,", primary, whole(primary), Leeway::salvage},
+        {"SubselectsByAlternativeContexts",
+         "subselect -1SITE -3ALT",
+         "B," + ranges,
+         primary,
+         {primary, "SITE.CT~", "ALT.CT~"},
+         {"ALT.CT~"},
+         Leeway::salvage},
+        {"Recode",
+         "recode -1SITE",
+         "2codes,B,",
+         primary,
+         {primary, "SITE.CT~"},
+         {"SITE.CT~"},
+         Leeway::salvage},
+        {"Recontext",
+         "recontext",
+         "2contexts,site,new,",
+         primary,
+         whole(primary),
+         {},
+         Leeway::salvage},
+        {"Compacts", "compact", "site,,,new,", primary, whole(primary), companions(primary)},
         {"CompactsASubfileByAlternativeContexts", "compact", "site,a,alt,new,", subfile,
-         whole(subfile, "ALT.CT~")},
-        {"CombinesFrom", "combine", "new,site,,,,", primary, whole(primary)},
+         whole(subfile, "ALT.CT~"), companions(subfile, "ALT.CT~")},
+        {"CombinesFrom", "combine", "new,site,,,,", primary, whole(primary), companions(primary)},
         {"CombinesFromASubfileByAlternativeContexts", "combine", "new,site,a,alt,,", subfile,
-         whole(subfile, "ALT.CT~")},
-        {"CombineAppendsTo", "combine", "site,Aold,,,,", primary, whole(primary), Leeway::new_set},
+         whole(subfile, "ALT.CT~"), companions(subfile, "ALT.CT~")},
+        {"CombineAppendsTo", "combine", "site,Aold,,,,", primary, whole(primary),
+         companions(primary), Leeway::new_set},
         // These replace the set whole and read none of it; but they must not make a mix with it.
-        {"CombineOverwrites", "combine", "site,Oold,,,,", primary, {}, Leeway::new_set},
-        {"CompactsInto", "compact", "old,,,site,", primary, {}, Leeway::new_set},
+        {"CombineOverwrites", "combine", "site,Oold,,,,", primary, {}, {}, Leeway::new_set},
+        {"CompactsInto", "compact", "old,,,site,", primary, {}, {}, Leeway::new_set},
     };
 }
 
@@ -328,11 +402,15 @@ protected:
         start = read_folder();
     }
 
-    /// Whether the folder is as it was, but perhaps with files that are new.
+    /// Whether the folder is as it was, but perhaps with files that are new. A work file is the
+    /// program's own: compact sorts into it before it follows what the entries refer to.
     static testing::AssertionResult as_before(const Folder& before, bool but_new_ones = false) {
         const Folder after = read_folder();
         for (const auto& [name, bytes] : after) {
             const bool is_new = !before.contains(name);
+            if (name.starts_with("TMP~")) {
+                continue;
+            }
             if (is_new ? !but_new_ones : before.at(name) != bytes) {
                 return testing::AssertionFailure() << name << (is_new ? " is new" : " has changed");
             }
@@ -353,10 +431,16 @@ protected:
 struct Damage {
     std::string name;
     std::function<void(const std::string& file)> make;
+
+    /// Whether what is whole of the file can still be read, for a run that salvages it.
+    bool cuts = false;
+
+    /// Whether it is a damage only in a file of records longer than a byte.
+    bool within_records = false;
 };
 
 const Damage damages[] = {
-    {"a header below 4", [](const std::string& file) { patch_file(file, 0, number(2, 4)); }},
+    {"a header below 4", [](const std::string& file) { set_header(file, 2); }},
     // A data file that is unfinished but whole, beside whole companions, is a new set that has
     // taken its first name, and is finished: cut inside an entry, it can be no such set.
     {"a header never finished",
@@ -367,17 +451,53 @@ const Damage damages[] = {
          }
      }},
     {"a file cut short",
+     [](const std::string& file) { fs::resize_file(file, fs::file_size(file) - 1); }, true},
+    {"a header a record past the end",
      [](const std::string& file) {
-         patch_file(file, 0, number(static_cast<long long>(fs::file_size(file)) + 1, 4));
-     }},
+         set_header(file, static_cast<long long>(fs::file_size(file)) + record_size(file));
+     },
+     true},
+    {"a header inside a record",
+     [](const std::string& file) {
+         set_header(file, static_cast<long long>(fs::file_size(file)) - 1);
+     },
+     false, true},
 };
+
+/// Has what the live entries of the data file refer to in the companion lie just past its end:
+/// their context or auxiliary record, or, for an item file, the item of each auxiliary record.
+void refer_past_the_end(const std::string& data_file, const std::string& companion) {
+    const auto size = static_cast<long long>(fs::file_size(companion));
+    if (record_size(companion) > 1) {
+        const long long next = (size - 4) / record_size(companion) + 1;
+        const std::size_t field = companion.ends_with("CT~") ? 0 : 12;
+        const std::string entries = read_file(data_file);
+        for (std::size_t entry = 4; entry + 14 <= entries.size(); entry += 14) {
+            if (entries.substr(entry + 10, 2) != number(0, 2)) {
+                patch_file(data_file, entry + field, number(next, 2));
+            }
+        }
+        return;
+    }
+    // The place of each kind's reference in an auxiliary record, and its width.
+    const std::map<std::string, std::pair<std::size_t, int>> references = {
+        {"AG~", {0, 2}}, {"BT~", {2, 2}}, {"MS~", {4, 3}}, {"CM~", {7, 3}}};
+    const auto [field, width] = references.at(companion.substr(companion.size() - 3));
+    const std::string auxiliary = companion.substr(0, companion.size() - 3) + "AU~";
+    for (std::size_t record = 4; record + 10 <= fs::file_size(auxiliary); record += 10) {
+        patch_file(auxiliary, record + field, number(size + 1, width));
+    }
+}
 
 TEST_P(SetOpenings, ADamagedIncompleteOrMissingSetIsRefusedBeforeAnythingIsWritten) {
     ASSERT_TRUE(finished(run(opening.command, opening.script)))
         << "the path must work on a sound set";
 
-    for (const auto& [damage, make] : damages) {
+    for (const auto& [damage, make, cuts, within_records] : damages) {
         for (const std::string& file : opening.reads) {
+            if (within_records && record_size(file) == 1) {
+                continue;
+            }
             SCOPED_TRACE(damage + " in " + file);
             restore_folder(start);
             make(file);
@@ -386,8 +506,7 @@ TEST_P(SetOpenings, ADamagedIncompleteOrMissingSetIsRefusedBeforeAnythingIsWritt
             EXPECT_TRUE(failed_with(outcome, " File error on "));
             EXPECT_TRUE(contains(outcome.complaint, file));
             // What is salvaged may go to a new file; nothing that was there is changed.
-            EXPECT_TRUE(as_before(
-                before, opening.leeway == Leeway::salvage && damage == "a file cut short"));
+            EXPECT_TRUE(as_before(before, opening.leeway == Leeway::salvage && cuts));
         }
     }
 
@@ -403,6 +522,17 @@ TEST_P(SetOpenings, ADamagedIncompleteOrMissingSetIsRefusedBeforeAnythingIsWritt
             EXPECT_TRUE(contains(outcome.complaint, file));
             EXPECT_TRUE(as_before(before));
         }
+    }
+
+    for (const std::string& file : opening.follows) {
+        SCOPED_TRACE("a live entry's reference past the end of " + file);
+        restore_folder(start);
+        refer_past_the_end(opening.data_file, file);
+        const Folder before = read_folder();
+        const Outcome outcome = run(opening.command, opening.script);
+        EXPECT_TRUE(failed_with(outcome, " File error on "));
+        EXPECT_TRUE(contains(outcome.complaint, file));
+        EXPECT_TRUE(as_before(before));
     }
 
     const std::vector<std::string> seven = files_of_set(opening.data_file);
