@@ -28,6 +28,15 @@ protected:
         return read_printout("OUT.PRN");
     }
 
+    /// A line of the totals. Each level is indented by two more, and its dots end two columns
+    /// sooner.
+    std::string total(int level, const std::string& label, long sum) const {
+        const std::string head = level == 0 ? rule : level == 1 ? "\n" : "";
+        const int end = (label.starts_with("Total Context") ? 75 : 74) - 2 * level;
+        return head + repeat(" ", 2 * level) + label +
+               dots(end - 2 * level - static_cast<int>(label.size())) + std::to_string(sum) + '\n';
+    }
+
     const std::string rule = '\n' + repeat("-", 80) + '\n';
 };
 
@@ -207,6 +216,52 @@ TEST_F(Listings, TotalsComeAheadOfThoseInsideThem) {
     EXPECT_FALSE(exists("TMP~~~~~.F~~"));
 }
 
+// PART and AGE each head one level with both their halves: entries that differ in either half
+// alone, and in nothing but the level below, by an index in that order.
+TEST_F(Listings, AChangeInEitherHalfOfAPairStartsAGroup) {
+    write_set("SITE", {bone("A", "BOS HUM - P 1 PF DF"), bone("A", "BOS HUM - P 2 PF DF"),
+                       bone("A", "BOS HUM - D 2 PF DF"), bone("A", "BOS HUM - D 2 PF DU"),
+                       bone("A", "BOS HUM - D 2 PU DU"), bone("A", "BOS HUM - D 2 PU DU", 2),
+                       bone("A", "SUS HUM - D 2 PU DU")});
+    write_file("IX.IX~", index_file({4, 5, 1, 2, 3, 6, 7}, {0, 1, 2, 3, 4, 5, 6}));
+    const auto line = [](int multiplier) {
+        return "\r         HUM, A, " + dots(57) + ": " + std::to_string(multiplier) + '\n';
+    };
+    const std::string listing[] = {
+        "Faunal File: SITE\n Index File: IX\n\n\n",
+        "\r\nP, 1, \n\r   PF, DF, \n\r      BOS, \n" + line(1),
+        "\r\nP, 2, \n\r   PF, DF, \n\r      BOS, \n" + line(1),
+        "\r\nD, 2, \n\r   PF, DF, \n\r      BOS, \n" + line(1),
+        "\r\r   PF, DU, \n\r      BOS, \n" + line(1),
+        "\r\r   PU, DU, \n\r      BOS, \n" + line(1),
+        "\r\r   \r      " + line(2),
+        "\r\r   \r      SUS, \n" + line(1),
+    };
+    EXPECT_EQ(listed('I'), joined(listing));
+
+    // A first half's total goes on while only the second half changes.
+    const std::string totals[] = {
+        total(0, " Total Part: P", 2),         total(0, " Total Fragment: 1", 1),
+        total(1, " Total Prox. Aging: PF", 1), total(1, " Total Dist. Aging: DF", 1),
+        total(2, " Total Species: BOS", 1),
+
+        total(0, " Total Fragment: 2", 1),     total(1, " Total Prox. Aging: PF", 1),
+        total(1, " Total Dist. Aging: DF", 1), total(2, " Total Species: BOS", 1),
+
+        total(0, " Total Part: D", 6),         total(0, " Total Fragment: 2", 6),
+        total(1, " Total Prox. Aging: PF", 2), total(1, " Total Dist. Aging: DF", 1),
+        total(2, " Total Species: BOS", 1),
+
+        total(1, " Total Dist. Aging: DU", 1), total(2, " Total Species: BOS", 1),
+
+        total(1, " Total Prox. Aging: PU", 4), total(1, " Total Dist. Aging: DU", 4),
+        total(2, " Total Species: BOS", 3),
+
+        total(2, " Total Species: SUS", 1),
+    };
+    EXPECT_EQ(listed('T'), joined(totals));
+}
+
 TEST_F(Listings, ARepeatedKeyAndAnEmptyContextTotalRightly) {
     write_options({{4, 1}, {5, 1}});
     write_set("SITE", {bone("", "", 2), bone("", "", 3), bone("", "SUS", 4), bone("", "SUS", 5)});
@@ -235,15 +290,6 @@ TEST_F(Listings, TotalsKeepCodesPast255AndSumsPast65535) {
               {entry(1, 1, 2), entry(256, 1, 30000), entry(256, 300, 30000), entry(257, 256, 25000),
                entry(257, 256, 25000), entry(257, 256, 25000), entry(257, 257, 1)});
     write_file("IX.IX~", index_file({1, 2, 6, 3, 4, 5, 7}, {0, 1, 2, 3, 4, 5, 6}));
-    // Each level is indented by two more, and its dots end two columns sooner.
-    const auto total = [](int level, const std::string& label, long sum) {
-        const std::string head = level == 0   ? '\n' + repeat("-", 80) + '\n'
-                                 : level == 1 ? "\n"
-                                              : "";
-        const int end = (label.starts_with("Total Context") ? 75 : 74) - 2 * level;
-        return head + repeat(" ", 2 * level) + label +
-               dots(end - 2 * level - static_cast<int>(label.size())) + std::to_string(sum) + '\n';
-    };
     const auto inside = [&](const std::string& anatomy, long sum) {
         return total(1, " Total Anatomy: " + anatomy, sum) + total(2, "Total Context: A", sum);
     };
