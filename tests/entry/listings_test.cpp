@@ -339,6 +339,31 @@ TEST_F(Listings, AnIndexThatDoesNotFitIsRefused) {
     }
 }
 
+// Out of order in one half of a pair, a group of that pair would be totalled twice.
+TEST_F(Listings, TotalsRefuseAnIndexOutOfOrderInEitherHalfOfAPair) {
+    write_set("SITE", {bone("A", "BOS - - P 1 PF DF"), bone("A", "BOS - - P 2 PF DF"),
+                       bone("A", "BOS - - D 1 PU DF"), bone("A", "BOS - - P 1 PF DU")});
+    const std::tuple<std::array<int, 7>, std::vector<int>, bool> cases[] = {
+        {{4, 6, 1, 2, 3, 5, 7}, {0, 3, 1, 2}, true},
+        {{4, 6, 1, 2, 3, 5, 7}, {0, 1, 3, 2}, false},  // Fragment 2 before 1 within Part P.
+        {{4, 6, 1, 2, 3, 5, 7}, {2, 0, 3, 1}, false},  // Part D before P, both of Fragment 1.
+        {{5, 6, 1, 2, 3, 4, 7}, {1, 0, 3, 2}, true},
+        {{5, 6, 1, 2, 3, 4, 7}, {0, 3, 1, 2}, false},  // Distal DU before DF within PF.
+        {{5, 6, 1, 2, 3, 4, 7}, {2, 0, 1, 3}, false},  // Proximal PU before PF, both of DF.
+    };
+    write_file("OUT.PRN", "The totals before.\r\n");
+    for (const auto& [keys, slots, in_order] : cases) {
+        write_file("IX.IX~", index_file(keys, slots));
+        const Folder before = read_folder();
+        const Outcome outcome =
+            run("entry -1SITE -2~", "TFout,ix,{Look} {Esc}" + std::string(in_order ? "{Esc}" : ""));
+        EXPECT_TRUE(finished(outcome));
+        EXPECT_EQ(outcome.looks.at(0).shows("The index must be made again."), !in_order)
+            << keys[0] << ": " << testing::PrintToString(slots);
+        EXPECT_EQ(read_folder() == before, !in_order);
+    }
+}
+
 TEST_F(Listings, TotalsRefuseAnIndexMadeBeforeAnEditThatSplitsAGroup) {
     ASSERT_TRUE(finished(run("index -1SITE -2~", "ix,6123457 ")));
     ASSERT_TRUE(
