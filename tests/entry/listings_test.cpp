@@ -28,6 +28,15 @@ protected:
         return read_printout("OUT.PRN");
     }
 
+    /// A line of the totals. Each level is indented by two more, and its dots end two columns
+    /// sooner.
+    std::string total(int level, const std::string& label, long sum) const {
+        const std::string head = level == 0 ? rule : level == 1 ? "\n" : "";
+        const int end = (label.starts_with("Total Context") ? 75 : 74) - 2 * level;
+        return head + repeat(" ", 2 * level) + label +
+               dots(end - 2 * level - static_cast<int>(label.size())) + std::to_string(sum) + '\n';
+    }
+
     const std::string rule = '\n' + repeat("-", 80) + '\n';
 };
 
@@ -207,6 +216,52 @@ TEST_F(Listings, TotalsComeAheadOfThoseInsideThem) {
     EXPECT_FALSE(exists("TMP~~~~~.F~~"));
 }
 
+// PART and AGE each head one level with both their halves: entries that differ in either half
+// alone, and in nothing but the level below, by an index in that order.
+TEST_F(Listings, AChangeInEitherHalfOfAPairStartsAGroup) {
+    write_set("SITE", {bone("A", "BOS HUM - P 1 PF DF"), bone("A", "BOS HUM - P 2 PF DF"),
+                       bone("A", "BOS HUM - D 2 PF DF"), bone("A", "BOS HUM - D 2 PF DU"),
+                       bone("A", "BOS HUM - D 2 PU DU"), bone("A", "BOS HUM - D 2 PU DU", 2),
+                       bone("A", "SUS HUM - D 2 PU DU")});
+    write_file("IX.IX~", index_file({4, 5, 1, 2, 3, 6, 7}, {0, 1, 2, 3, 4, 5, 6}));
+    const auto line = [](int multiplier) {
+        return "\r         HUM, A, " + dots(57) + ": " + std::to_string(multiplier) + '\n';
+    };
+    const std::string listing[] = {
+        "Faunal File: SITE\n Index File: IX\n\n\n",
+        "\r\nP, 1, \n\r   PF, DF, \n\r      BOS, \n" + line(1),
+        "\r\nP, 2, \n\r   PF, DF, \n\r      BOS, \n" + line(1),
+        "\r\nD, 2, \n\r   PF, DF, \n\r      BOS, \n" + line(1),
+        "\r\r   PF, DU, \n\r      BOS, \n" + line(1),
+        "\r\r   PU, DU, \n\r      BOS, \n" + line(1),
+        "\r\r   \r      " + line(2),
+        "\r\r   \r      SUS, \n" + line(1),
+    };
+    EXPECT_EQ(listed('I'), joined(listing));
+
+    // A first half's total goes on while only the second half changes.
+    const std::string totals[] = {
+        total(0, " Total Part: P", 2),         total(0, " Total Fragment: 1", 1),
+        total(1, " Total Prox. Aging: PF", 1), total(1, " Total Dist. Aging: DF", 1),
+        total(2, " Total Species: BOS", 1),
+
+        total(0, " Total Fragment: 2", 1),     total(1, " Total Prox. Aging: PF", 1),
+        total(1, " Total Dist. Aging: DF", 1), total(2, " Total Species: BOS", 1),
+
+        total(0, " Total Part: D", 6),         total(0, " Total Fragment: 2", 6),
+        total(1, " Total Prox. Aging: PF", 2), total(1, " Total Dist. Aging: DF", 1),
+        total(2, " Total Species: BOS", 1),
+
+        total(1, " Total Dist. Aging: DU", 1), total(2, " Total Species: BOS", 1),
+
+        total(1, " Total Prox. Aging: PU", 4), total(1, " Total Dist. Aging: DU", 4),
+        total(2, " Total Species: BOS", 3),
+
+        total(2, " Total Species: SUS", 1),
+    };
+    EXPECT_EQ(listed('T'), joined(totals));
+}
+
 TEST_F(Listings, ARepeatedKeyAndAnEmptyContextTotalRightly) {
     write_options({{4, 1}, {5, 1}});
     write_set("SITE", {bone("", "", 2), bone("", "", 3), bone("", "SUS", 4), bone("", "SUS", 5)});
@@ -235,15 +290,6 @@ TEST_F(Listings, TotalsKeepCodesPast255AndSumsPast65535) {
               {entry(1, 1, 2), entry(256, 1, 30000), entry(256, 300, 30000), entry(257, 256, 25000),
                entry(257, 256, 25000), entry(257, 256, 25000), entry(257, 257, 1)});
     write_file("IX.IX~", index_file({1, 2, 6, 3, 4, 5, 7}, {0, 1, 2, 3, 4, 5, 6}));
-    // Each level is indented by two more, and its dots end two columns sooner.
-    const auto total = [](int level, const std::string& label, long sum) {
-        const std::string head = level == 0   ? '\n' + repeat("-", 80) + '\n'
-                                 : level == 1 ? "\n"
-                                              : "";
-        const int end = (label.starts_with("Total Context") ? 75 : 74) - 2 * level;
-        return head + repeat(" ", 2 * level) + label +
-               dots(end - 2 * level - static_cast<int>(label.size())) + std::to_string(sum) + '\n';
-    };
     const auto inside = [&](const std::string& anatomy, long sum) {
         return total(1, " Total Anatomy: " + anatomy, sum) + total(2, "Total Context: A", sum);
     };
@@ -290,6 +336,31 @@ TEST_F(Listings, AnIndexThatDoesNotFitIsRefused) {
             EXPECT_TRUE(outcome.looks.at(0).shows("The index must be made again."));
             EXPECT_EQ(read_folder(), before);
         }
+    }
+}
+
+// Out of order in one half of a pair, a group of that pair would be totalled twice.
+TEST_F(Listings, TotalsRefuseAnIndexOutOfOrderInEitherHalfOfAPair) {
+    write_set("SITE", {bone("A", "BOS - - P 1 PF DF"), bone("A", "BOS - - P 2 PF DF"),
+                       bone("A", "BOS - - D 1 PU DF"), bone("A", "BOS - - P 1 PF DU")});
+    const std::tuple<std::array<int, 7>, std::vector<int>, bool> cases[] = {
+        {{4, 6, 1, 2, 3, 5, 7}, {0, 3, 1, 2}, true},
+        {{4, 6, 1, 2, 3, 5, 7}, {0, 1, 3, 2}, false},  // Fragment 2 before 1 within Part P.
+        {{4, 6, 1, 2, 3, 5, 7}, {2, 0, 3, 1}, false},  // Part D before P, both of Fragment 1.
+        {{5, 6, 1, 2, 3, 4, 7}, {1, 0, 3, 2}, true},
+        {{5, 6, 1, 2, 3, 4, 7}, {0, 3, 1, 2}, false},  // Distal DU before DF within PF.
+        {{5, 6, 1, 2, 3, 4, 7}, {2, 0, 1, 3}, false},  // Proximal PU before PF, both of DF.
+    };
+    write_file("OUT.PRN", "The totals before.\r\n");
+    for (const auto& [keys, slots, in_order] : cases) {
+        write_file("IX.IX~", index_file(keys, slots));
+        const Folder before = read_folder();
+        const Outcome outcome =
+            run("entry -1SITE -2~", "TFout,ix,{Look} {Esc}" + std::string(in_order ? "{Esc}" : ""));
+        EXPECT_TRUE(finished(outcome));
+        EXPECT_EQ(outcome.looks.at(0).shows("The index must be made again."), !in_order)
+            << keys[0] << ": " << testing::PrintToString(slots);
+        EXPECT_EQ(read_folder() == before, !in_order);
     }
 }
 

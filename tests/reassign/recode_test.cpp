@@ -62,6 +62,32 @@ TEST_F(Recode, AFullListTakesNoMore) {
     EXPECT_EQ(read_printout("RULES.CR~"), "|1\\BOS\n" + repeat("SUS\n", 1498));
 }
 
+// A criterion file as the keyboard makes it at its largest: one criterion of as many ranges as the
+// list holds, every line of them as long as a range can be.
+TEST_F(Recode, AFullListOfTheLongestRangesIsReadBackAsItWasTyped) {
+    write_file("codefile.cod", longest_code_file);
+    const int first_long = static_cast<int>(field_codes[0].size());
+    Bones bones;
+    for (int species = 0; species < first_long + 3; ++species) {
+        bones.push_back(bone("A", "- HUM"));
+        bones.back().codes[0] = species;
+    }
+    write_set("SITE", bones);
+    for (Bone& bone : bones) {
+        bone.codes[0] = bone.codes[0] >= first_long ? 1 : bone.codes[0];
+    }
+    const std::string most = longest_codes[0] + '\\' + longest_codes[1];
+    const std::string last = longest_codes[1] + '\\' + longest_codes[2];
+    const std::string criteria = "bos," + repeat(most + ',', 1497) + last + ',' + repeat(",", 8);
+
+    EXPECT_TRUE(finished(run("recode -1SITE", "3" + criteria + "A,")));
+    EXPECT_EQ(read_set({"SITE", 'A'}), bones);
+    EXPECT_TRUE(finished(run("recode -1SITE", "1" + criteria + "rules,")));
+    EXPECT_EQ(read_printout("RULES.CR~"), "|1\\BOS\n" + repeat(most + '\n', 1497) + last + '\n');
+    EXPECT_TRUE(finished(run("recode -1SITE", "2rules,B,")));
+    EXPECT_EQ(read_file("SITE.F~B"), read_file("SITE.F~A"));
+}
+
 TEST_F(Recode, EscOrAnEmptyNameWritesNothing) {
     const Folder before = read_folder();
     for (const std::string& script :

@@ -40,6 +40,28 @@ TEST_F(Recontext, TheFiftiethRangeGoesOnUnderTheSameNewContext) {
     EXPECT_EQ(read_printout("RULES.CR~"), "NEW\n50\n" + repeat("A\nA\n", 50) + "NEW\n1\nB\nB\n");
 }
 
+// A criterion file as the keyboard makes it at its largest: a new context and every limit of the
+// longest, and a criterion of the most ranges.
+TEST_F(Recontext, AFullCriterionOfTheLongestTextsIsReadBackAsItWasTyped) {
+    const std::string new_context = "Phase one of the late deposits";
+    const std::string a = repeat("A", 30);
+    const std::string a_b = repeat("A", 29) + "B";
+    const std::string b = repeat("B", 30);
+    write_file("SITE.CT~", context_file({"000000003", a, a_b, b, "Room b"}));
+    const std::string criteria =
+        new_context + ',' + repeat(b + '\\' + b + ',', 49) + a + '\\' + a_b + ",,,";
+    const std::string expected =
+        context_file({"000000003", new_context, new_context, new_context, "Room b"});
+
+    EXPECT_TRUE(finished(run("recontext", "3site,typed," + criteria)));
+    EXPECT_EQ(read_file("TYPED.CT~"), expected);
+    EXPECT_TRUE(finished(run("recontext", "1rules," + criteria)));
+    EXPECT_EQ(read_printout("RULES.CR~"), new_context + "\n50\n" + repeat(b + '\n', 98) + a + '\n' +
+                                              a_b + '\n' + new_context + "\n0\n");
+    EXPECT_TRUE(finished(run("recontext", "2rules,site,filed,")));
+    EXPECT_EQ(read_file("FILED.CT~"), expected);
+}
+
 TEST_F(Recontext, ABadCriterionFileEndsTheRunBeforeAnyOutput) {
     const std::pair<std::string, int> cases[] = {
         {"NEW\n", 1},

@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "support/sandbox.h"
 
 namespace faunarc::test {
@@ -32,6 +34,48 @@ TEST_F(Selection, TypedRangesAndASelectionFileBothEqualANaiveFilter) {
 
     EXPECT_TRUE(finished(run("subselect -1site", "?,{Esc}b," + typed)));
     EXPECT_EQ(read_set({"SITE", 'B'}), live(expected));
+    EXPECT_TRUE(finished(run("tabselect #nSITE #1", typed)));
+    EXPECT_EQ(read_set({"SITE", '$'}), expected);
+    std::filesystem::remove("SITE.F~$");
+    EXPECT_TRUE(finished(run("tabselect #nSITE #1 $fpick.txt", "")));
+    EXPECT_EQ(read_set({"SITE", '$'}), expected);
+}
+
+// A selection at every cap that the keyboard and a selection file share: each of the nine lists
+// full, every range in it of two limits as long as they may be, and the last one counting.
+TEST_F(Selection, AFullSelectionOfTheLongestRangesIsTheSameTypedOrFromAFile) {
+    write_file("codefile.cod", longest_code_file);
+    const std::string a = repeat("A", 30);
+    const std::string a_b = repeat("A", 29) + "B";
+    const std::string b = repeat("B", 30);
+    const std::string contexts[] = {a, a_b, b, "000000003"};
+    bones.clear();
+    for (int count = 0; count < 400; ++count) {
+        Bone next{contexts[random() % 4], {}, static_cast<int>(random() % 3)};
+        for (std::size_t field = 0; field < next.codes.size(); ++field) {
+            const int first_long = static_cast<int>(field_codes[field].size());
+            next.codes[field] =
+                random() % 10 == 0 ? 1 : first_long + static_cast<int>(random() % 3);
+        }
+        bones.push_back(next);
+    }
+    write_set("SITE", bones);
+    const Bones expected = those_where(bones, [&](const Bone& bone) {
+        return bone.context != "000000003" &&
+               std::ranges::none_of(bone.codes, [](int code) { return code == 1; });
+    });
+    ASSERT_GT(expected.size(), 20U);
+
+    const std::string most_contexts = b + '\\' + b;
+    const std::string last_contexts = a + '\\' + a_b;
+    const std::string most_codes = longest_codes[0] + '\\' + longest_codes[1];
+    const std::string last_codes = longest_codes[1] + '\\' + longest_codes[2];
+    const std::string typed = repeat(most_contexts + ',', 149) + last_contexts + ',' +
+                              repeat(repeat(most_codes + ',', 149) + last_codes + ',', 8);
+    const std::string file = repeat(most_contexts + "\r\n", 149) + last_contexts + "\r\n|\r\n" +
+                             repeat(repeat(most_codes + "\r\n", 149) + last_codes + "\r\n|\r\n", 8);
+    write_file("pick.txt", file);
+
     EXPECT_TRUE(finished(run("tabselect #nSITE #1", typed)));
     EXPECT_EQ(read_set({"SITE", '$'}), expected);
     std::filesystem::remove("SITE.F~$");

@@ -122,10 +122,30 @@ std::string fill_code_file() {
     return file.insert(file.find("| Anatomy"), species);
 }
 
+std::string add_longest_codes() {
+    // Each field's table ends where the next section begins; Condition's before Type.
+    constexpr std::array<std::string_view, 8> next_sections = {
+        "| Anatomy",        "| Side",         "| Part",           "| Fragment",
+        "| Proximal Aging", "| Distal Aging", "| Measurements 0", "| Type"};
+    std::string file = code_file;
+    for (std::size_t field = 0; field < next_sections.size(); ++field) {
+        const std::string tail = field == 1 ? "\\0\\0\n" : "\n";
+        std::string codes;
+        for (const std::string& code : longest_codes) {
+            codes += code + "\\Long" + tail;
+        }
+        file.insert(file.find("\n" + std::string(next_sections[field]) + "\n") + 1, codes);
+    }
+    return file;
+}
+
 }  // namespace
 
 const std::string full_code_file = fill_code_file();
 const std::array<std::vector<std::string>, 8> full_field_codes = fill_codes();
+
+const std::array<std::string, 3> longest_codes = {"LONGCODE_A", "LONGCODE_B", "LONGCODE_C"};
+const std::string longest_code_file = add_longest_codes();
 
 namespace {
 

@@ -26,6 +26,11 @@ extern const std::array<std::vector<std::string>, 8> field_codes;
 extern const std::string full_code_file;
 extern const std::array<std::vector<std::string>, 8> full_field_codes;
 
+/// Codes as long as a range's limit may be, in order; and the code file with them added to the
+/// end of each field's table, after those of field_codes.
+extern const std::array<std::string, 3> longest_codes;
+extern const std::string longest_code_file;
+
 /// An entry with all that it refers to.
 struct Bone {
     using Measurements = std::vector<std::pair<int, float>>;
