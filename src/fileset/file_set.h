@@ -119,6 +119,8 @@ private:
 
     /// The data file comes last: once its header moves, its entries may refer to the others.
     std::array<SetFile*, 7> in_commit_order();
+    /// As SetNames::all() lists them.
+    std::array<SetFile*, 7> in_order_of_names();
     /// How many of a live entry's references lead to nothing that can be read.
     int dangling_references(const FaunalEntry& entry);
     /// By the place of their file in data_files(), and their number.
