@@ -1,5 +1,5 @@
 #include <algorithm>
-#include <set>
+#include <ranges>
 
 #include "programs/jobs.h"
 
@@ -12,6 +12,8 @@ const std::string data_file = "OLD.F~~";
 const std::string record = "OLD.RP~";
 const std::vector<std::string> companions = {"OLD.CT~", "OLD.AU~", "OLD.CM~",
                                              "OLD.MS~", "OLD.BT~", "OLD.AG~"};
+const std::vector<std::string> seven = {data_file, "OLD.CT~", "OLD.AU~", "OLD.CM~",
+                                        "OLD.MS~", "OLD.BT~", "OLD.AG~"};
 
 bool is_draft(const std::string& name) {
     return name.ends_with('$');
@@ -56,8 +58,10 @@ protected:
     }
 
     /// Runs the job to its end, and keeps what a kill would leave before each of its steps from
-    /// the data file's first rename on: `look` is asked at each of them.
-    std::vector<Folder> kill_points(const std::function<Folder()>& look = read_folder) {
+    /// the data file's first rename on: `look` is asked at each of them. The data file is known by
+    /// the name that it takes.
+    std::vector<Folder> kill_points(const std::function<Folder()>& look = read_folder,
+                                    const std::string& data = data_file) {
         std::vector<Folder> left;
         bool committed = false;
         disk.allows = [&](const DiskStep& step) {
@@ -66,7 +70,7 @@ protected:
                     left.push_back(std::move(now));
                 }
             }
-            committed |= step.kind == DiskStep::rename && step.file == data_file;
+            committed |= step.kind == DiskStep::rename && step.file == data;
             return true;
         };
         EXPECT_TRUE(finished(run(job.command, job.script)));
@@ -196,6 +200,88 @@ TEST_P(HalfReplacedSets, AreFinishedOnlyFromWhatTheRunLeftOrRefusedUntouched) {
                         (is_draft(name) && after.contains(place) && after.at(place) == bytes))
                         << name << " is gone";
                 }
+            }
+        }
+    }
+}
+
+/// What lies in the folder that the set's links lead to. Nothing of the set may lie beside the
+/// links but the links themselves.
+Folder linked_store() {
+    for (const fs::directory_entry& file : fs::directory_iterator(".")) {
+        EXPECT_TRUE(!of_the_set(file.path().filename()) || file.is_symlink())
+            << file.path() << " lies beside the links";
+    }
+    Folder store;
+    for (const fs::directory_entry& file : fs::directory_iterator("store")) {
+        store[file.path().filename()] = read_file(file.path());
+    }
+    return store;
+}
+
+void restore_linked_store(const Folder& store) {
+    for (const fs::directory_entry& file : fs::directory_iterator(".")) {
+        if (of_the_set(file.path().filename()) && !file.is_symlink()) {
+            fs::remove(file);
+        }
+    }
+    fs::remove_all("store");
+    fs::create_directory("store");
+    for (const auto& [name, bytes] : store) {
+        write_file("store/" + name, bytes);
+    }
+}
+
+// A set whose files are links into another folder is replaced where the links lead, and the links
+// stay links. What the run leaves, its drafts and its record, lies beside the files that the links
+// lead to, and only there does the next program take them: a draft or a record beside a link,
+// whatever it holds, is none of the set's.
+TEST_P(HalfReplacedSets, ReachedThroughLinksAreFinishedFromBesideWhatTheLinksLeadTo) {
+    fs::create_directory("store");
+    for (const std::string& name : seven) {
+        const std::string target = "store/kept" + name.substr(name.find('.'));
+        fs::rename(name, target);
+        fs::create_symlink(target, name);
+    }
+    const std::vector<Folder> pictures = kill_points(linked_store, "kept.F~~");
+    const auto move_beside_links = [](const std::string& stored) {
+        fs::rename("store/" + stored, "OLD" + stored.substr(stored.find('.')));
+    };
+    for (std::size_t number = 0; number < pictures.size(); ++number) {
+        const Folder& picture = pictures[number];
+        const bool unfinished = picture.at("kept.F~~").starts_with("****");
+        std::vector<std::string> drafts;
+        std::ranges::copy_if(std::views::keys(picture), std::back_inserter(drafts), is_draft);
+        std::vector<std::string> records;
+        std::ranges::copy_if(std::views::keys(picture), std::back_inserter(records),
+                             [](const std::string& name) { return name.ends_with(".RP~"); });
+        const std::tuple<std::string, std::vector<std::string>> touches[] = {
+            {"nothing", {}},
+            {"its drafts beside the links", drafts},
+            {"its record beside the links", records},
+        };
+        for (const auto& [what, moved] : touches) {
+            if (!unfinished && !moved.empty()) {
+                continue;  // Nobody looks for a draft or a record beside a whole set.
+            }
+            SCOPED_TRACE("picture " + std::to_string(number) + ", " + what);
+            restore_linked_store(picture);
+            std::ranges::for_each(moved, move_beside_links);
+            const Folder before = read_folder();
+            const Outcome outcome = open_set();
+            if (unfinished && !moved.empty()) {
+                EXPECT_EQ(outcome.status, 2) << outcome.complaint;
+                EXPECT_EQ(changed_files(only_the_set(before), only_the_set(read_folder())), "");
+                continue;
+            }
+            EXPECT_TRUE(finished(outcome));
+            const Folder store = linked_store();
+            for (const auto& [name, bytes] : end) {
+                EXPECT_EQ(store.at(name), bytes) << name;
+            }
+            EXPECT_TRUE(!unfinished || store.size() == end.size()) << "drafts or record left";
+            for (const std::string& name : seven) {
+                EXPECT_TRUE(fs::is_symlink(name)) << name;
             }
         }
     }
