@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <ranges>
+#include <set>
 
 #include "programs/jobs.h"
 
@@ -108,32 +109,37 @@ protected:
 struct Touch {
     std::string what;
     std::function<void()> make;
+    bool harmless = false;  ///< The set must be finished all the same.
 };
 
 /// What may be done to a picture of the set, by its files and drafts.
 std::vector<Touch> touches(const Folder& picture, const Folder& old) {
-    std::vector<Touch> all = {{"nothing", [] {}}};
+    std::vector<Touch> all = {{"nothing", [] {}, true}};
     for (const auto& [name, bytes] : picture) {
         if (is_draft(name) || name == record) {
             all.push_back({"without " + name, [name] { fs::remove(name); }});
         }
     }
     // As a backup made of hard links does: every file of the folder gets a second name.
-    all.push_back({"every file with a second name", [] {
+    all.push_back({"every file with a second name",
+                   [] {
                        fs::create_directory("keep");
                        for (const fs::directory_entry& file : fs::directory_iterator(".")) {
                            if (file.is_regular_file()) {
                                fs::create_hard_link(file.path(), "keep" / file.path().filename());
                            }
                        }
-                   }});
-    all.push_back({"a stale draft beside each companion in place", [&picture, &old] {
+                   },
+                   true});
+    all.push_back({"a stale draft beside each companion in place",
+                   [&picture, &old] {
                        for (const std::string& name : companions) {
                            if (!picture.contains(name + "$") && old.contains(name)) {
                                write_file(name + "$", old.at(name));
                            }
                        }
-                   }});
+                   },
+                   true});
     // `cp OLD.*~ elsewhere/` takes the record along, but none of the drafts.
     all.push_back({"copied without its drafts", [&picture] {
                        for (const auto& [name, bytes] : picture) {
@@ -157,11 +163,13 @@ TEST_P(HalfReplacedSets, AreFinishedOnlyFromWhatTheRunLeftOrRefusedUntouched) {
     pictures.push_back(end);
     ASSERT_GE(pictures.size(), 9U) << "the pictures must reach from the first rename to the last";
     for (std::size_t number = 0; number < pictures.size(); ++number) {
-        for (const auto& [what, make] : touches(pictures[number], start)) {
+        for (const auto& [what, make, harmless] : touches(pictures[number], start)) {
             SCOPED_TRACE("picture " + std::to_string(number) + ", " + what);
             restore_folder(pictures[number]);
             make();
             const Folder before = read_folder();
+            // What the run leaves always suffices, beside whatever does it no harm.
+            EXPECT_TRUE(!harmless || !begins_unfinished(before) || finishable(before));
             const Outcome outcome = open_set();
             const Folder after = read_folder();
             if (!begins_unfinished(before)) {
@@ -232,17 +240,23 @@ void restore_linked_store(const Folder& store) {
     }
 }
 
-// A set whose files are links into another folder is replaced where the links lead, and the links
-// stay links. What the run leaves, its drafts and its record, lies beside the files that the links
-// lead to, and only there does the next program take them: a draft or a record beside a link,
-// whatever it holds, is none of the set's.
-TEST_P(HalfReplacedSets, ReachedThroughLinksAreFinishedFromBesideWhatTheLinksLeadTo) {
+/// Moves the set's seven files into the folder "store", under other names, and puts links to them
+/// in their places.
+void link_set_into_store() {
     fs::create_directory("store");
     for (const std::string& name : seven) {
         const std::string target = "store/kept" + name.substr(name.find('.'));
         fs::rename(name, target);
         fs::create_symlink(target, name);
     }
+}
+
+// A set whose files are links into another folder is replaced where the links lead, and the links
+// stay links. What the run leaves, its drafts and its record, lies beside the files that the links
+// lead to, and only there does the next program take them: a draft or a record beside a link,
+// whatever it holds, is none of the set's.
+TEST_P(HalfReplacedSets, ReachedThroughLinksAreFinishedFromBesideWhatTheLinksLeadTo) {
+    link_set_into_store();
     const std::vector<Folder> pictures = kill_points(linked_store, "kept.F~~");
     const auto move_beside_links = [](const std::string& stored) {
         fs::rename("store/" + stored, "OLD" + stored.substr(stored.find('.')));
@@ -284,6 +298,45 @@ TEST_P(HalfReplacedSets, ReachedThroughLinksAreFinishedFromBesideWhatTheLinksLea
                 EXPECT_TRUE(fs::is_symlink(name)) << name;
             }
         }
+    }
+}
+
+// Every rename there is on the disk before what relies on it, whether the run makes it or the
+// program that finishes the set: a power cut in that folder, at any step of either, leaves the old
+// set or one that the next program finishes to the new.
+TEST_P(HalfReplacedSets, ReachedThroughLinksOutlastAPowerCutBesideWhatTheLinksLeadTo) {
+    link_set_into_store();
+    const Folder old = linked_store();
+    disk.folder = "store";
+    disk.settle();
+    std::set<Folder> cuts;
+    const auto cut_at_each_step = [&](const DiskStep& /*step*/) {
+        cuts.insert(disk.power_cut());
+        return true;
+    };
+    const std::vector<Folder> pictures = kill_points(
+        [&] {
+            cuts.insert(disk.power_cut());
+            return linked_store();
+        },
+        "kept.F~~");
+    for (const Folder& picture : pictures) {
+        restore_linked_store(picture);
+        disk.settle();
+        disk.allows = cut_at_each_step;
+        EXPECT_TRUE(finished(open_set()));
+    }
+    disk.allows = [](const DiskStep& /*step*/) { return true; };
+    for (const Folder& cut : cuts) {
+        restore_linked_store(cut);
+        EXPECT_TRUE(finished(open_set()));
+        const Folder opened = linked_store();
+        const auto as_in = [&](const Folder& set) {
+            return std::ranges::all_of(set, [&](const auto& file) {
+                return opened.contains(file.first) && opened.at(file.first) == file.second;
+            });
+        };
+        EXPECT_TRUE(as_in(old) || as_in(end)) << testing::PrintToString(opened);
     }
 }
 
