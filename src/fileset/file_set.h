@@ -44,8 +44,8 @@ public:
 
     /// A new, empty set that replaces any of these names when it is closed with its headers.
     /// Until then the old files stay as they were, locked against others. A replacement of them
-    /// that another run committed is finished first; of a set that is not whole it replaces
-    /// nothing: the program ends first.
+    /// that another run committed is finished first; of a set that is not whole, or that such a
+    /// run left with files that are not its own, it replaces nothing: the program ends first.
     static FileSet create(const SetNames& names);
 
     /// The entry with its context, or nothing when it is deleted.

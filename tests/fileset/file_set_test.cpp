@@ -179,11 +179,19 @@ TEST_F(FileSets, OnlyACommittedReplacementIsFinished) {
 
 // A new set's drafts would take the names of those that a committed replacement still needs, so
 // that one is finished first: a run that then gives up leaves it as the next program finds it.
+// One that cannot be finished is left for the user to put right, drafts and all.
 TEST_F(FileSets, ANewSetFinishesTheReplacementThatItsNamesAreIn) {
     const Bones fresh = {bone("NEW", "BOS").noted("New.")};
     restore_folder(set_mid_replacement("SITE", small_assemblage(), fresh, 2));
     EXPECT_TRUE(finished(run([] { FileSet::create(set_names("SITE")); })));
     EXPECT_EQ(read_folder(), set_files("SITE", fresh));
+
+    Folder unfinishable = set_mid_replacement("SITE", small_assemblage(), fresh, 2);
+    unfinishable.erase("SITE.AU~$");
+    restore_folder(unfinishable);
+    const Outcome outcome = run([] { FileSet::create(set_names("SITE")); });
+    EXPECT_TRUE(failed_with(outcome, "Cannot open SITE.AU~\nThe set was left half replaced"));
+    EXPECT_EQ(read_folder(), unfinishable);
 }
 
 // A subfile's entries refer to the set's companions, so opening it finishes the set first.

@@ -13,8 +13,11 @@ const std::string data_file = "OLD.F~~";
 const std::string record = "OLD.RP~";
 const std::vector<std::string> companions = {"OLD.CT~", "OLD.AU~", "OLD.CM~",
                                              "OLD.MS~", "OLD.BT~", "OLD.AG~"};
-const std::vector<std::string> seven = {data_file, "OLD.CT~", "OLD.AU~", "OLD.CM~",
-                                        "OLD.MS~", "OLD.BT~", "OLD.AG~"};
+const std::vector<std::string> seven = [] {
+    std::vector<std::string> all = {data_file};
+    all.insert(all.end(), companions.begin(), companions.end());
+    return all;
+}();
 
 bool is_draft(const std::string& name) {
     return name.ends_with('$');
@@ -162,7 +165,12 @@ TEST_P(HalfReplacedSets, AreFinishedOnlyFromWhatTheRunLeftOrRefusedUntouched) {
     pictures.insert(pictures.begin(), start);
     pictures.push_back(end);
     ASSERT_GE(pictures.size(), 9U) << "the pictures must reach from the first rename to the last";
+    Folder recorded = end;
+    recorded[data_file].replace(0, 4, "****");
     for (std::size_t number = 0; number < pictures.size(); ++number) {
+        if (pictures[number].contains(record)) {
+            EXPECT_EQ(pictures[number].at(record), replacement_record("OLD", recorded)) << number;
+        }
         for (const auto& [what, make, harmless] : touches(pictures[number], start)) {
             SCOPED_TRACE("picture " + std::to_string(number) + ", " + what);
             restore_folder(pictures[number]);
