@@ -53,6 +53,19 @@ void remove_file(const std::string& name) {
     }
 }
 
+void remove_file_for_good(const std::string& name) {
+    if (!file_exists(name)) {
+        return;
+    }
+    const std::filesystem::path path = host_path(name);
+    try {
+        machine().disk.remove(path);
+        machine().disk.sync_directory(path.parent_path());
+    } catch (const std::system_error& error) {
+        throw FileError(name, error.code().message());
+    }
+}
+
 void put_draft_in_place(const std::string& name) {
     try {
         if (const std::optional<std::filesystem::path> draft = left_draft(name)) {

@@ -28,7 +28,11 @@ void copy_file(const std::string& source_name, const std::string& destination_na
 /// Deletes a file, if it is there, or ends the program.
 void remove_file(const std::string& name);
 
+/// The same, and returns only once the removal is on the disk.
+void remove_file_for_good(const std::string& name);
+
 using platform::left_draft;
+using platform::replacement_target;
 
 /// Puts the draft that a replacement left for the named file in that file's place, and returns
 /// once the new name is on the disk. Ends the program if that fails.

@@ -66,6 +66,9 @@ public:
     /// Lets go of a replacement as it stands, under its temporary name, for another to finish.
     void leave_draft() noexcept { file_.leave_draft(); }
 
+    /// Whether this is a replacement that has not taken its name.
+    bool is_draft() const { return file_.is_draft(); }
+
 private:
     struct Block {
         Offset number = -1;

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "console/files.h"
+#include "fileset/replacement_record.h"
 #include "fileset/set_replacement.h"
 
 namespace faunarc {
@@ -15,7 +16,6 @@ constexpr std::string_view may_hold_this_run =
 constexpr std::string_view may_hold_this_edit =
     "The set may hold this edit: look at it before editing again.";
 constexpr std::string_view holds_this_run = "The set holds this run all the same.";
-constexpr std::string_view new_set_in_place = "The new set is in place all the same.";
 
 bool holds_an_element(const AuxiliaryData& items) {
     return (items.comment && !items.comment->empty()) || !items.measurements.empty() ||
@@ -256,6 +256,11 @@ std::array<SetFile*, 7> FileSet::in_commit_order() {
             &auxiliary.file(), &contexts.file(), &data.file()};
 }
 
+std::array<SetFile*, 7> FileSet::in_order_of_names() {
+    return {&data.file(),  &contexts.file(), &auxiliary.file(), &comments,
+            &measurements, &butchery,        &dental_aging};
+}
+
 void FileSet::flush() {
     std::ranges::for_each(in_commit_order(), &SetFile::flush);
 }
@@ -317,25 +322,35 @@ void FileSet::close_with_headers() {
     }
 }
 
-// Every file is whole on the disk first. The data file, still "****", takes its name first, and
-// that commits the new set: from then on it can always be finished from the drafts that are left,
-// and whoever comes next does so, until the data file's header comes after the other six have
-// their names. So a power cut leaves the old set, the new one, or one that the next program
-// finishes.
+// Every file is whole on the disk first, and then the record of what each is. The data file,
+// still "****", takes its name first, and that commits the new set: from then on it can always be
+// finished from the drafts that are left, and whoever comes next does so, until the data file's
+// header comes after the other six have their names. So a power cut leaves the old set, the new
+// one, or one that the next program finishes; and the record lets it take only this run's files.
 void FileSet::take_names(const SetNames& names) {
     const std::array<SetFile*, 7> files = in_commit_order();
     const std::span companions = std::span(files).first(6);
     std::ranges::for_each(companions, &SetFile::update_header);
     data.file().sync();
+    ReplacementRecord record;
+    std::ranges::transform(in_order_of_names(), record.begin(), &SetFile::mark);
     try {
+        write_record(names.data, record);
         data.file().take_name();
         std::ranges::for_each(companions, &SetFile::take_name);
         data.file().update_header();
     } catch (const FileError& failure) {
-        if (left_draft(names.data)) {
-            throw;  // Not committed: the drafts go as the files close, and the old set stands.
+        if (!data.file().is_draft()) {
+            finish_after(names, failure);
         }
-        finish_after(names, failure);
+        // Not committed: the drafts go as the files close, and the old set stands.
+        discard_file(record_name(names.data));
+        throw;
+    }
+    try {
+        remove_record(names.data);
+    } catch (const FileError& failure) {
+        throw FileError(failure, new_set_in_place);
     }
 }
 

@@ -44,8 +44,8 @@ public:
 
     /// A new, empty set that replaces any of these names when it is closed with its headers.
     /// Until then the old files stay as they were, locked against others. A replacement of them
-    /// that another run committed is finished first; of a set that is not whole it replaces
-    /// nothing: the program ends first.
+    /// that another run committed is finished first; of a set that is not whole, or that such a
+    /// run left with files that are not its own, it replaces nothing: the program ends first.
     static FileSet create(const SetNames& names);
 
     /// The entry with its context, or nothing when it is deleted.
@@ -125,6 +125,8 @@ private:
 
     /// The data file comes last: once its header moves, its entries may refer to the others.
     std::array<SetFile*, 7> in_commit_order();
+    /// As SetNames::all() lists them.
+    std::array<SetFile*, 7> in_order_of_names();
     /// How many of a live entry's references lead to nothing that can be read.
     int dangling_references(const FaunalEntry& entry);
     /// By the place of their file in data_files(), and their number.

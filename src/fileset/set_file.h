@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "console/cached_file.h"
+#include "fileset/replacement_record.h"
 
 namespace faunarc {
 
@@ -82,6 +83,12 @@ public:
 
     /// Lets go of a replacement as it stands, under its temporary name, for another to finish.
     void leave_draft() noexcept { stream().leave_draft(); }
+
+    /// Whether this is a replacement that has not taken its name.
+    bool is_draft() { return stream().is_draft(); }
+
+    /// What a replacement holds, header and all, read back from the disk.
+    FileMark mark() { return mark_of(stream()); }
 
 private:
     SetFile(Stream stream, Offset end);

@@ -32,6 +32,8 @@ SetNames names_with_data_file_in(Directory directory, const PathTable& paths,
     return names;
 }
 
+}  // namespace
+
 // The blanks that lead a name from the path table would stand between every two in the list.
 std::string joined(const std::vector<std::string>& names) {
     std::string text;
@@ -41,8 +43,6 @@ std::string joined(const std::vector<std::string>& names) {
     }
     return text;
 }
-
-}  // namespace
 
 std::array<std::string, 7> SetNames::all() const {
     return {data, contexts, auxiliary, comments, measurements, butchery, dental_aging};

@@ -45,6 +45,9 @@ enum class NewSet {
     allowed,  ///< It is made: by data entry, or as the new output of compact or combine.
 };
 
+/// The names for a message, one after the other.
+std::string joined(const std::vector<std::string>& names);
+
 /// Ends the program, before any file of the set is opened, unless all seven files are there, or
 /// none is and a new set is allowed. Opening the others would make them empty, and the entries
 /// would lose their data; and a lone file may be another set's alternative context file. A

@@ -470,12 +470,17 @@ void File::leave_draft() noexcept {
     abandon();
 }
 
-// Where the replacement put it: beside the file that a link leads to, as long as there is one.
+std::filesystem::path replacement_target(std::string_view name) {
+    return replaced_file(host_path(name));
+}
+
+// Where the replacement put it: beside the file that a link leads to, as long as there is one. A
+// backup made of hard links gives it a second name, which changes nothing about what it holds.
 std::optional<std::filesystem::path> left_draft(std::string_view name) {
-    std::filesystem::path path = replaced_file(host_path(name));
+    std::filesystem::path path = replacement_target(name);
     path += "$";
     struct stat status {};
-    if (::lstat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode) || status.st_nlink != 1) {
+    if (::lstat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode)) {
         return std::nullopt;
     }
     return path;

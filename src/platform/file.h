@@ -111,6 +111,9 @@ public:
     /// program: for a draft that belongs to a set whose replacement is already committed.
     void leave_draft() noexcept;
 
+    /// Whether this is a replacement that has not taken its name, and has not been let go of.
+    bool is_draft() const { return !replaced_path_.empty(); }
+
 private:
     void prepare(OpenMode mode);
     std::optional<struct stat> lock_replaced_file();
@@ -130,9 +133,13 @@ private:
     std::optional<FileLock> lock_;
 };
 
-/// The draft that a replacement of the named file left beside it, under its name with "$" added
-/// (beside what the name leads to, when it is a link): a file of the program's own making, never a
-/// link and never a second name of another file. Nothing when there is none.
+/// What a replacement of the named file puts its new file in the place of: the file itself, or
+/// what the name leads to when it is a link, so that the link stays a link.
+std::filesystem::path replacement_target(std::string_view name);
+
+/// The draft that a replacement of the named file left beside its target, under the target's name
+/// with "$" added: a regular file, whatever its number of names, never a link. Nothing when there
+/// is none. Whether it is the one that its run made is for the caller to tell.
 std::optional<std::filesystem::path> left_draft(std::string_view name);
 
 }  // namespace faunarc::platform

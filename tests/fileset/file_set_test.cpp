@@ -133,9 +133,10 @@ TEST_F(FileSets, ACommitWhoseLastSyncFailsIsTakenBack) {
     }
 }
 
-// Only a data file that a committed replacement put in place, beside whole companions under their
-// names or as drafts, is finished. What merely looks like one is refused as unfinished, and the
-// drafts of a run that never reached its first rename are no part of the set.
+// Only a data file that the record of a committed replacement describes, beside companions that
+// it describes under their names or as drafts, is finished; a draft of the data file beside it is
+// not looked at. What merely looks like one is refused, and the drafts of a run that never reached
+// its first rename are no part of the set.
 TEST_F(FileSets, OnlyACommittedReplacementIsFinished) {
     const Bones old = small_assemblage();
     const Bones fresh = {bone("NEW", "BOS").noted("New.")};
@@ -144,47 +145,53 @@ TEST_F(FileSets, OnlyACommittedReplacementIsFinished) {
         folder[name] = bytes;
         return folder;
     };
+    const auto without = [](Folder folder, const std::string& name) {
+        folder.erase(name);
+        return folder;
+    };
     Folder never_committed = set_files("SITE", old);
     for (const auto& [name, bytes] : set_mid_replacement("SITE", std::nullopt, fresh, 0)) {
         never_committed[name.ends_with("$") ? name : name + "$"] = bytes;
     }
-    const std::tuple<std::string, Folder, std::optional<Bones>> cases[] = {
-        {"committed", committed, fresh},
-        {"a data draft beside", changed(committed, "SITE.F~~$", committed.at("SITE.F~~")), {}},
+    const std::string record = committed.at("SITE.RP~");
+    const std::string data_draft = committed.at("SITE.F~~");
+    const std::tuple<std::string, Folder, std::optional<Folder>> cases[] = {
+        {"committed", committed, set_files("SITE", fresh)},
+        {"a data draft beside", changed(committed, "SITE.F~~$", data_draft),
+         changed(set_files("SITE", fresh), "SITE.F~~$", data_draft)},
         {"a draft not yet whole", changed(committed, "SITE.CT~$", "****"), {}},
         {"a companion written in place", changed(committed, "SITE.CM~", "****"), {}},
         {"a companion of a new set missing",
-         [&] {
-             Folder folder = set_mid_replacement("SITE", std::nullopt, fresh, 2);
-             folder.erase("SITE.AU~$");
-             return folder;
-         }(),
+         without(set_mid_replacement("SITE", std::nullopt, fresh, 2), "SITE.AU~$"),
          {}},
-        {"not committed", never_committed, old},
+        {"without its record", without(committed, "SITE.RP~"), {}},
+        {"a record cut short", changed(committed, "SITE.RP~", record.substr(0, 127)), {}},
+        {"a record of another data file", changed(committed, "SITE.F~~", data_draft + "x"), {}},
+        {"not committed", never_committed, never_committed},
     };
-    for (const auto& [what, folder, found] : cases) {
+    for (const auto& [what, folder, left] : cases) {
         restore_folder(folder);
-        std::optional<Bones> read;
-        const Outcome outcome = with_set(
-            Access::read, [&](FileSet& /*set*/) { read = test::read_set(read_folder(), "SITE"); });
-        EXPECT_EQ(read, found) << what;
-        if (what == "committed") {
-            EXPECT_TRUE(finished(outcome));
-            EXPECT_EQ(read_folder(), set_files("SITE", fresh));
-        } else {
-            EXPECT_TRUE(found ? finished(outcome) : failed_with(outcome, "SITE.")) << what;
-            EXPECT_EQ(read_folder(), folder) << what;
-        }
+        const Outcome outcome = with_set(Access::read, [](FileSet& /*set*/) {});
+        EXPECT_TRUE(left ? finished(outcome) : failed_with(outcome, "SITE.")) << what;
+        EXPECT_EQ(read_folder(), left.value_or(folder)) << what;
     }
 }
 
 // A new set's drafts would take the names of those that a committed replacement still needs, so
 // that one is finished first: a run that then gives up leaves it as the next program finds it.
+// One that cannot be finished is left for the user to put right, drafts and all.
 TEST_F(FileSets, ANewSetFinishesTheReplacementThatItsNamesAreIn) {
     const Bones fresh = {bone("NEW", "BOS").noted("New.")};
     restore_folder(set_mid_replacement("SITE", small_assemblage(), fresh, 2));
     EXPECT_TRUE(finished(run([] { FileSet::create(set_names("SITE")); })));
     EXPECT_EQ(read_folder(), set_files("SITE", fresh));
+
+    Folder unfinishable = set_mid_replacement("SITE", small_assemblage(), fresh, 2);
+    unfinishable.erase("SITE.AU~$");
+    restore_folder(unfinishable);
+    const Outcome outcome = run([] { FileSet::create(set_names("SITE")); });
+    EXPECT_TRUE(failed_with(outcome, "Cannot open SITE.AU~\nThe set was left half replaced"));
+    EXPECT_EQ(read_folder(), unfinishable);
 }
 
 // A subfile's entries refer to the set's companions, so opening it finishes the set first.

@@ -228,6 +228,15 @@ protected:
         return testing::AssertionSuccess();
     }
 
+    static void forget_records_of_whole_sets() {
+        for (const auto& [name, bytes] : read_folder()) {
+            const std::string data = name.substr(0, name.size() - 3) + "F~~";
+            if (name.ends_with(".RP~") && !(exists(data) && read_file(data).starts_with("****"))) {
+                fs::remove(name);
+            }
+        }
+    }
+
     bool is_output(const std::string& name) const {
         return std::ranges::any_of(
             job.outputs, [&](const std::string& output) { return name.starts_with(output); });
@@ -243,8 +252,9 @@ protected:
         ASSERT_TRUE(finished(run(job.command, job.script)));
         disk.allows = [](const DiskStep& /*step*/) { return true; };
         end = read_folder();
+        // A new set's record of what its files are to be takes a name too, but only for the run.
         for (const DiskStep& step : steps) {
-            if (step.kind == DiskStep::rename && is_output(step.file)) {
+            if (step.kind == DiskStep::rename && is_output(step.file) && end.contains(step.file)) {
                 replaced.push_back(step.file);
             }
         }
@@ -475,7 +485,7 @@ TEST_P(ReplacedFiles, TheNewFileHasTheOldOnesRightsAndAFileThatMayNotBeWrittenIs
 TEST_P(ReplacedFiles, AFailedWriteAtAnyStepKeepsTheOldFilesAndIsReported) {
     run_whole();
     const auto first_rename = std::ranges::find_if(steps, [&](const DiskStep& step) {
-        return step.kind == DiskStep::rename && is_output(step.file);
+        return step.kind == DiskStep::rename && std::ranges::count(replaced, step.file) > 0;
     });
     ASSERT_NE(first_rename, steps.end());
     const auto committed_at = static_cast<std::size_t>(first_rename - steps.begin());
@@ -496,7 +506,8 @@ TEST_P(ReplacedFiles, AFailedWriteAtAnyStepKeepsTheOldFilesAndIsReported) {
             if (steps[failing].kind == DiskStep::remove ||
                 steps[failing].kind == DiskStep::write_back) {
                 // A work file that cannot be removed does no harm, nor a write-back that never
-                // began.
+                // began, nor the record of a new set that is complete.
+                forget_records_of_whole_sets();
                 EXPECT_TRUE(outputs_as_before() || outputs_as_in(end));
                 continue;
             }
@@ -514,6 +525,7 @@ TEST_P(ReplacedFiles, AFailedWriteAtAnyStepKeepsTheOldFilesAndIsReported) {
                             outcome.paused_at("The set holds this run all the same"));
                 disk.allows = [](const DiskStep& /*step*/) { return true; };
                 run("index -1" + set.substr(0, set.size() - 1) + " -2~", "");
+                forget_records_of_whole_sets();
             }
             EXPECT_TRUE(outputs_as_in(end));
         }

@@ -75,7 +75,10 @@ TEST_P(WholeSets, ASetWithoutOneOfItsCompanionsIsRefusedAndNoneIsMade) {
         const Outcome outcome = run(job.command, job.script);
         EXPECT_TRUE(outcome.complaint.starts_with("Cannot open ")) << outcome.complaint;
         for (const std::string& name : seven) {
-            EXPECT_EQ(static_cast<bool>(contains(outcome.complaint, name)), name != kept)
+            // Beside the data file of a set left mid-replacement, the run's draft is no loss.
+            const bool as_draft = kept == seven.front() && start.contains(name + "$");
+            EXPECT_EQ(static_cast<bool>(contains(outcome.complaint, name)),
+                      name != kept && !as_draft)
                 << name << " with " << kept << " alone";
         }
         EXPECT_EQ(changed_files(before, read_folder()), "") << kept << " alone";

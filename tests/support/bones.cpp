@@ -461,11 +461,42 @@ Folder set_files(const std::string& name, const Bones& bones) {
     };
 }
 
+namespace {
+
+// Eight bytes at a time, each read with its low byte first, the last filled up with zeros.
+std::string checksum(const std::string& bytes) {
+    std::uint64_t sum = 0xCBF29CE484222325;
+    for (std::size_t start = 0; start < bytes.size(); start += 8) {
+        std::uint64_t word = 0;
+        for (std::size_t place = 0; place < 8; ++place) {
+            const std::size_t at = start + place;
+            const auto byte = static_cast<unsigned char>(at < bytes.size() ? bytes[at] : '\0');
+            word |= std::uint64_t{byte} << (8 * place);
+        }
+        sum = (sum ^ word) * 0x9E3779B97F4A7C15;
+        sum ^= sum >> 32;
+    }
+    return number(static_cast<long long>(sum), 8);
+}
+
+}  // namespace
+
+std::string replacement_record(const std::string& name, const Folder& files) {
+    std::string record = "NEWSET01";
+    for (const std::string extension : {"F~~", "CT~", "AU~", "CM~", "MS~", "BT~", "AG~"}) {
+        const std::string& bytes = files.at(name + "." + extension);
+        record += number(std::ssize(bytes), 8) + checksum(bytes);
+    }
+    return record + checksum(record);
+}
+
 Folder set_mid_replacement(const std::string& name, const std::optional<Bones>& old,
                            const Bones& bones, int in_place) {
     Folder files = old ? set_files(name, *old) : Folder();
     Folder fresh = set_files(name, bones);
-    files[name + ".F~~"] = "****" + fresh[name + ".F~~"].substr(4);
+    fresh[name + ".F~~"].replace(0, 4, "****");
+    files[name + ".F~~"] = fresh[name + ".F~~"];
+    files[name + ".RP~"] = replacement_record(name, fresh);
     for (const std::string kind : {"CM~", "MS~", "BT~", "AG~", "AU~", "CT~"}) {
         const std::string companion = name + "." + kind;
         files[in_place-- > 0 ? companion : companion + "$"] = fresh[companion];

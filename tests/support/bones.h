@@ -91,9 +91,15 @@ std::string index_file(const std::array<int, 7>& keys, const std::vector<int>& s
 /// The seven files of a set, with a context record for each run of one text.
 Folder set_files(const std::string& name, const Bones& bones);
 
+/// What a run that puts a new set in place records before its first rename: the length and the
+/// checksum of each of the seven new files, as they will be when they take their names (the data
+/// file still begins with "****"). The files are found by the set's name and their extensions.
+std::string replacement_record(const std::string& name, const Folder& files);
+
 /// The files of a set that a run was stopped in putting in the place of the old one, once the
 /// new data file had taken its name: it still begins with "****", the first few new companions
-/// have their names too, and the others lie beside the old ones (if any) with "$" added.
+/// have their names too, and the others lie beside the old ones (if any) with "$" added. The
+/// record of the run lies beside them as NAME.RP~.
 Folder set_mid_replacement(const std::string& name, const std::optional<Bones>& old,
                            const Bones& bones, int in_place);
 

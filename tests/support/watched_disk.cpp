@@ -26,16 +26,15 @@ std::uint64_t node_of(const platform::File& file) {
     return ::fstat(file.descriptor(), &status) == 0 ? status.st_ino : 0;
 }
 
-bool in_current_folder(const fs::path& path) {
+bool in_folder(const fs::path& path, const fs::path& folder) {
     std::error_code error;
-    return fs::equivalent(fs::absolute(path).parent_path(), fs::current_path(), error);
+    return fs::equivalent(fs::absolute(path).parent_path(), folder, error);
 }
 
-/// The regular files of the current folder, by name; a link, whether it leads anywhere or not, is
-/// none.
-std::map<std::string, std::uint64_t> current_names() {
+/// The regular files of the folder, by name; a link, whether it leads anywhere or not, is none.
+std::map<std::string, std::uint64_t> current_names(const fs::path& folder) {
     std::map<std::string, std::uint64_t> names;
-    for (const fs::directory_entry& entry : fs::directory_iterator(".")) {
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder)) {
         if (std::error_code error; entry.is_regular_file(error) && !entry.is_symlink(error)) {
             names[entry.path().filename()] = node_of(entry.path());
         }
@@ -88,8 +87,8 @@ void WatchedDisk::start_write_back(const platform::File& file, Offset offset, Of
 void WatchedDisk::sync_directory(const fs::path& directory) {
     ask(DiskStep::sync_directory, "");
     std::error_code error;
-    if (fs::equivalent(directory.empty() ? "." : directory, fs::current_path(), error)) {
-        synced_names_ = current_names();
+    if (fs::equivalent(directory.empty() ? "." : directory, watched(), error)) {
+        synced_names_ = current_names(watched());
     }
 }
 
@@ -115,10 +114,10 @@ platform::FreeSpace WatchedDisk::free_space(const fs::path& directory) {
 }
 
 void WatchedDisk::settle() {
-    synced_names_ = current_names();
+    synced_names_ = current_names(watched());
     synced_bytes_.clear();
     for (const auto& [name, node] : synced_names_) {
-        synced_bytes_[node] = bytes_of(name);
+        synced_bytes_[node] = bytes_of(watched() / name);
     }
 }
 
@@ -132,10 +131,14 @@ Folder WatchedDisk::power_cut() const {
 
 Folder WatchedDisk::names_without_bytes() const {
     Folder left;
-    for (const auto& [name, node] : current_names()) {
+    for (const auto& [name, node] : current_names(watched())) {
         left[name] = synced_bytes(node);
     }
     return left;
+}
+
+fs::path WatchedDisk::watched() const {
+    return folder.empty() ? fs::current_path() : fs::absolute(folder);
 }
 
 void WatchedDisk::ask(DiskStep::Kind kind, const fs::path& path) const {
@@ -148,7 +151,7 @@ void WatchedDisk::ask(DiskStep::Kind kind, const fs::path& path) const {
 // disk holds under the old name must stay apart from that file.
 void WatchedDisk::unlink(const fs::path& path) {
     const Node node = node_of(path);
-    if (node == 0 || !in_current_folder(path)) {
+    if (node == 0 || !in_folder(path, watched())) {
         return;
     }
     const Node lost = next_lost_node_++;

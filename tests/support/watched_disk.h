@@ -23,8 +23,9 @@ struct DiskStep {
 };
 
 /// The real disk, except that a test hears of each step first and may make it fail, and that it
-/// keeps account of what a power cut would leave of the current folder: a file's bytes as of its
-/// last sync, under the names that the folder had at its last sync.
+/// keeps account of what a power cut would leave of one folder, the current one unless it is told
+/// otherwise: a file's bytes as of its last sync, under the names that the folder had at its last
+/// sync.
 class WatchedDisk final : public platform::Disk {
 public:
     std::size_t write(const platform::File& file, Offset offset,
@@ -38,7 +39,7 @@ public:
     void remove(const std::filesystem::path& path) override;
     platform::FreeSpace free_space(const std::filesystem::path& directory) override;
 
-    /// Takes all that the current folder holds now as on the disk.
+    /// Takes all that the folder holds now as on the disk.
     void settle();
 
     /// What a power cut leaves now, if the disk kept no more than it was made to.
@@ -52,10 +53,15 @@ public:
     std::function<bool(const DiskStep&)> allows = [](const DiskStep& /*step*/) { return true; };
     bool has_room = true;
 
+    /// The folder that a power cut is worked out for, when not the current one; settle() after
+    /// changing it.
+    std::filesystem::path folder;
+
 private:
     using Node = std::uint64_t;
 
     void ask(DiskStep::Kind kind, const std::filesystem::path& path) const;
+    std::filesystem::path watched() const;
 
     /// The file behind a name of the current folder is about to lose that name.
     void unlink(const std::filesystem::path& path);

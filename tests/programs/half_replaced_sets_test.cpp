@@ -1,0 +1,378 @@
+#include <algorithm>
+#include <ranges>
+#include <set>
+
+#include "programs/jobs.h"
+
+namespace faunarc::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string data_file = "OLD.F~~";
+const std::string record = "OLD.RP~";
+const std::vector<std::string> companions = {"OLD.CT~", "OLD.AU~", "OLD.CM~",
+                                             "OLD.MS~", "OLD.BT~", "OLD.AG~"};
+const std::vector<std::string> seven = [] {
+    std::vector<std::string> all = {data_file};
+    all.insert(all.end(), companions.begin(), companions.end());
+    return all;
+}();
+
+bool is_draft(const std::string& name) {
+    return name.ends_with('$');
+}
+
+/// Whether the file belongs to the set, or is a second name of one of its files; work files come
+/// and go.
+bool of_the_set(const std::string& name) {
+    return fs::path(name).filename().string().starts_with("OLD.");
+}
+
+Folder only_the_set(Folder folder) {
+    std::erase_if(folder, [](const auto& file) { return !of_the_set(file.first); });
+    return folder;
+}
+
+bool begins_unfinished(const Folder& folder) {
+    return folder.contains(data_file) && folder.at(data_file).starts_with("****");
+}
+
+/// A run that puts a new set OLD, made from SITE, in the place of the old one.
+struct Replacement {
+    std::string name;
+    std::string command;
+    std::string script;
+};
+
+void PrintTo(const Replacement& replacement, std::ostream* out) {
+    *out << replacement.name;
+}
+
+const Replacement replacements[] = {
+    {"Compact", "compact", "site,,,old,"},
+    {"CombineOverwrite", "combine", "old,Osite,,,,"},
+};
+
+class HalfReplacedSets : public Sandbox, public testing::WithParamInterface<Replacement> {
+protected:
+    HalfReplacedSets() {
+        write_job_folder(job.command);
+        start = read_folder();
+    }
+
+    /// Runs the job to its end, and keeps what a kill would leave before each of its steps from
+    /// the data file's first rename on: `look` is asked at each of them. The data file is known by
+    /// the name that it takes.
+    std::vector<Folder> kill_points(const std::function<Folder()>& look = read_folder,
+                                    const std::string& data = data_file) {
+        std::vector<Folder> left;
+        bool committed = false;
+        disk.allows = [&](const DiskStep& step) {
+            if (committed) {
+                if (Folder now = look(); std::ranges::find(left, now) == left.end()) {
+                    left.push_back(std::move(now));
+                }
+            }
+            committed |= step.kind == DiskStep::rename && step.file == data;
+            return true;
+        };
+        EXPECT_TRUE(finished(run(job.command, job.script)));
+        disk.allows = [](const DiskStep& /*step*/) { return true; };
+        EXPECT_TRUE(committed) << "the job must put a new set in place";
+        end = look();
+        return left;
+    }
+
+    /// Whether the set can be finished to the new one: its record is there, and each of its
+    /// files is the new one, under its name or, for a companion, as a draft.
+    bool finishable(const Folder& folder) const {
+        return folder.contains(record) &&
+               folder.at(data_file) == "****" + end.at(data_file).substr(4) &&
+               std::ranges::all_of(
+                   companions, [&](const std::string& name) { return available(folder, name); });
+    }
+
+    bool available(const Folder& folder, const std::string& companion) const {
+        const auto is_new = [&](const std::string& name) {
+            return folder.contains(name) && folder.at(name) == end.at(companion);
+        };
+        return is_new(companion) || is_new(companion + "$");
+    }
+
+    /// A program that only reads, and leaves as soon as it has opened the set.
+    Outcome open_set() { return run("index -1OLD -2~", "{Esc}"); }
+
+    const Replacement& job = GetParam();
+    Folder start;
+    Folder end;
+};
+
+/// Something that a person or a tool does beside a set.
+struct Touch {
+    std::string what;
+    std::function<void()> make;
+    bool harmless = false;  ///< The set must be finished all the same.
+};
+
+/// What may be done to a picture of the set, by its files and drafts.
+std::vector<Touch> touches(const Folder& picture, const Folder& old) {
+    std::vector<Touch> all = {{"nothing", [] {}, true}};
+    for (const auto& [name, bytes] : picture) {
+        if (is_draft(name) || name == record) {
+            all.push_back({"without " + name, [name] { fs::remove(name); }});
+        }
+    }
+    // As a backup made of hard links does: every file of the folder gets a second name.
+    all.push_back({"every file with a second name",
+                   [] {
+                       fs::create_directory("keep");
+                       for (const fs::directory_entry& file : fs::directory_iterator(".")) {
+                           if (file.is_regular_file()) {
+                               fs::create_hard_link(file.path(), "keep" / file.path().filename());
+                           }
+                       }
+                   },
+                   true});
+    all.push_back({"a stale draft beside each companion in place",
+                   [&picture, &old] {
+                       for (const std::string& name : companions) {
+                           if (!picture.contains(name + "$") && old.contains(name)) {
+                               write_file(name + "$", old.at(name));
+                           }
+                       }
+                   },
+                   true});
+    // `cp OLD.*~ elsewhere/` takes the record along, but none of the drafts.
+    all.push_back({"copied without its drafts", [&picture] {
+                       for (const auto& [name, bytes] : picture) {
+                           if (is_draft(name)) {
+                               fs::remove(name);
+                           }
+                       }
+                   }});
+    if (!begins_unfinished(picture)) {
+        all.push_back({"**** written over the header", [] { patch_file(data_file, 0, "****"); }});
+    }
+    return all;
+}
+
+// Wherever the run was stopped after its commit, and whatever was done to what it left, the
+// program that opens the set next finishes it to the new set byte for byte, or refuses it and
+// changes nothing; it never takes in a file that the run did not make.
+TEST_P(HalfReplacedSets, AreFinishedOnlyFromWhatTheRunLeftOrRefusedUntouched) {
+    std::vector<Folder> pictures = kill_points();
+    pictures.insert(pictures.begin(), start);
+    pictures.push_back(end);
+    ASSERT_GE(pictures.size(), 9U) << "the pictures must reach from the first rename to the last";
+    Folder recorded = end;
+    recorded[data_file].replace(0, 4, "****");
+    for (std::size_t number = 0; number < pictures.size(); ++number) {
+        if (pictures[number].contains(record)) {
+            EXPECT_EQ(pictures[number].at(record), replacement_record("OLD", recorded)) << number;
+        }
+        for (const auto& [what, make, harmless] : touches(pictures[number], start)) {
+            SCOPED_TRACE("picture " + std::to_string(number) + ", " + what);
+            restore_folder(pictures[number]);
+            make();
+            const Folder before = read_folder();
+            // What the run leaves always suffices, beside whatever does it no harm.
+            EXPECT_TRUE(!harmless || !begins_unfinished(before) || finishable(before));
+            const Outcome outcome = open_set();
+            const Folder after = read_folder();
+            if (!begins_unfinished(before)) {
+                EXPECT_TRUE(finished(outcome));
+                EXPECT_EQ(changed_files(only_the_set(before), only_the_set(after)), "");
+            } else if (!finishable(before)) {
+                EXPECT_EQ(outcome.status, 2) << outcome.complaint;
+                EXPECT_EQ(changed_files(only_the_set(before), only_the_set(after)), "");
+                if (before.contains(record)) {
+                    for (const std::string& name : companions) {
+                        EXPECT_EQ(static_cast<bool>(contains(outcome.complaint, name)),
+                                  !available(before, name))
+                            << name;
+                    }
+                }
+            } else {
+                EXPECT_TRUE(finished(outcome));
+                for (const std::string& name : companions) {
+                    EXPECT_EQ(after.at(name), end.at(name)) << name;
+                }
+                EXPECT_EQ(after.at(data_file), end.at(data_file));
+                EXPECT_FALSE(after.contains(record));
+                // Only the run's drafts go, into their places; a stale one stays where it is.
+                for (const auto& [name, bytes] : after) {
+                    const bool one_of_seven =
+                        name == data_file || std::ranges::count(companions, name) > 0;
+                    // A second name of the data file sees its header written.
+                    EXPECT_TRUE(!of_the_set(name) || one_of_seven || name == "keep/" + data_file ||
+                                (before.contains(name) && before.at(name) == bytes))
+                        << name;
+                }
+                for (const auto& [name, bytes] : before) {
+                    const std::string place = name.substr(0, name.size() - 1);
+                    EXPECT_TRUE(
+                        !of_the_set(name) || after.contains(name) || name == record ||
+                        (is_draft(name) && after.contains(place) && after.at(place) == bytes))
+                        << name << " is gone";
+                }
+            }
+        }
+    }
+}
+
+/// What lies in the folder that the set's links lead to. Nothing of the set may lie beside the
+/// links but the links themselves.
+Folder linked_store() {
+    for (const fs::directory_entry& file : fs::directory_iterator(".")) {
+        EXPECT_TRUE(!of_the_set(file.path().filename()) || file.is_symlink())
+            << file.path() << " lies beside the links";
+    }
+    Folder store;
+    for (const fs::directory_entry& file : fs::directory_iterator("store")) {
+        store[file.path().filename()] = read_file(file.path());
+    }
+    return store;
+}
+
+void restore_linked_store(const Folder& store) {
+    for (const fs::directory_entry& file : fs::directory_iterator(".")) {
+        if (of_the_set(file.path().filename()) && !file.is_symlink()) {
+            fs::remove(file);
+        }
+    }
+    fs::remove_all("store");
+    fs::create_directory("store");
+    for (const auto& [name, bytes] : store) {
+        write_file("store/" + name, bytes);
+    }
+}
+
+/// Moves the set's seven files into the folder "store", under other names, and puts links to them
+/// in their places.
+void link_set_into_store() {
+    fs::create_directory("store");
+    for (const std::string& name : seven) {
+        const std::string target = "store/kept" + name.substr(name.find('.'));
+        fs::rename(name, target);
+        fs::create_symlink(target, name);
+    }
+}
+
+// A set whose files are links into another folder is replaced where the links lead, and the links
+// stay links. What the run leaves, its drafts and its record, lies beside the files that the links
+// lead to, and only there does the next program take them: a draft or a record beside a link,
+// whatever it holds, is none of the set's.
+TEST_P(HalfReplacedSets, ReachedThroughLinksAreFinishedFromBesideWhatTheLinksLeadTo) {
+    link_set_into_store();
+    const std::vector<Folder> pictures = kill_points(linked_store, "kept.F~~");
+    const auto move_beside_links = [](const std::string& stored) {
+        fs::rename("store/" + stored, "OLD" + stored.substr(stored.find('.')));
+    };
+    for (std::size_t number = 0; number < pictures.size(); ++number) {
+        const Folder& picture = pictures[number];
+        const bool unfinished = picture.at("kept.F~~").starts_with("****");
+        std::vector<std::string> drafts;
+        std::ranges::copy_if(std::views::keys(picture), std::back_inserter(drafts), is_draft);
+        std::vector<std::string> records;
+        std::ranges::copy_if(std::views::keys(picture), std::back_inserter(records),
+                             [](const std::string& name) { return name.ends_with(".RP~"); });
+        const std::tuple<std::string, std::vector<std::string>> touches[] = {
+            {"nothing", {}},
+            {"its drafts beside the links", drafts},
+            {"its record beside the links", records},
+        };
+        for (const auto& [what, moved] : touches) {
+            if (!unfinished && !moved.empty()) {
+                continue;  // Nobody looks for a draft or a record beside a whole set.
+            }
+            SCOPED_TRACE("picture " + std::to_string(number) + ", " + what);
+            restore_linked_store(picture);
+            std::ranges::for_each(moved, move_beside_links);
+            const Folder before = read_folder();
+            const Outcome outcome = open_set();
+            if (unfinished && !moved.empty()) {
+                EXPECT_EQ(outcome.status, 2) << outcome.complaint;
+                EXPECT_EQ(changed_files(only_the_set(before), only_the_set(read_folder())), "");
+                continue;
+            }
+            EXPECT_TRUE(finished(outcome));
+            const Folder store = linked_store();
+            for (const auto& [name, bytes] : end) {
+                EXPECT_EQ(store.at(name), bytes) << name;
+            }
+            EXPECT_TRUE(!unfinished || store.size() == end.size()) << "drafts or record left";
+            for (const std::string& name : seven) {
+                EXPECT_TRUE(fs::is_symlink(name)) << name;
+            }
+        }
+    }
+}
+
+// Every rename there is on the disk before what relies on it, whether the run makes it or the
+// program that finishes the set: a power cut in that folder, at any step of either, leaves the old
+// set or one that the next program finishes to the new.
+TEST_P(HalfReplacedSets, ReachedThroughLinksOutlastAPowerCutBesideWhatTheLinksLeadTo) {
+    link_set_into_store();
+    const Folder old = linked_store();
+    disk.folder = "store";
+    disk.settle();
+    std::set<Folder> cuts;
+    const auto cut_at_each_step = [&](const DiskStep& /*step*/) {
+        cuts.insert(disk.power_cut());
+        return true;
+    };
+    const std::vector<Folder> pictures = kill_points(
+        [&] {
+            cuts.insert(disk.power_cut());
+            return linked_store();
+        },
+        "kept.F~~");
+    for (const Folder& picture : pictures) {
+        restore_linked_store(picture);
+        disk.settle();
+        disk.allows = cut_at_each_step;
+        EXPECT_TRUE(finished(open_set()));
+    }
+    disk.allows = [](const DiskStep& /*step*/) { return true; };
+    for (const Folder& cut : cuts) {
+        restore_linked_store(cut);
+        EXPECT_TRUE(finished(open_set()));
+        const Folder opened = linked_store();
+        const auto as_in = [&](const Folder& set) {
+            return std::ranges::all_of(set, [&](const auto& file) {
+                return opened.contains(file.first) && opened.at(file.first) == file.second;
+            });
+        };
+        EXPECT_TRUE(as_in(old) || as_in(end)) << testing::PrintToString(opened);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Runs, HalfReplacedSets, testing::ValuesIn(replacements));
+
+// Without the record that a replacement leaves, a data file that begins "****" is damage,
+// whatever stands beside it: not a set to be finished by taking its length for its header.
+using HandWrittenHeaders = Sandbox;
+
+TEST_F(HandWrittenHeaders, AreDamageAndTheSetIsLeftAsItIs) {
+    const std::pair<std::string, std::string> ways[] = {
+        {"never replaced", ""},
+        {"with its last entry taken back", "F{Del}Y{Esc}{Esc}"},
+    };
+    for (const auto& [what, keys] : ways) {
+        SCOPED_TRACE(what);
+        restore_folder({{"codefile.cod", code_file}});
+        write_options({});
+        write_set("SITE", small_assemblage());
+        if (!keys.empty()) {
+            ASSERT_TRUE(finished(run("entry -1SITE -2~", keys)));
+        }
+        patch_file("SITE.F~~", 0, "****");
+        const Folder before = read_folder();
+        EXPECT_TRUE(failed_with(run("index -1SITE -2~", "{Esc}"), "SITE.F~~"));
+        EXPECT_EQ(changed_files(before, read_folder()), "");
+    }
+}
+
+}  // namespace
+}  // namespace faunarc::test
