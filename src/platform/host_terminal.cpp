@@ -131,8 +131,13 @@ void HostTerminal::hold_if_foreground() {
     }
     if (const bool holds = holds_tty(); holds && (asked || !holding_)) {
         take_over();
-    } else {
-        holding_ = holds;
+    } else if (!holds && holding_) {
+        // Continued in the background, or left there by a shell that took the terminal back while
+        // the program ran on: the shell works on the terminal now, and must not do so on the
+        // program's screen, without wrapping. It is drawn again whole once the program holds the
+        // terminal again.
+        restore_tty();
+        holding_ = false;
     }
 }
 

@@ -6,7 +6,10 @@
 
 namespace faunarc::platform {
 
-/// The terminal on standard input and output, which is restored when this is destroyed.
+/// The terminal on standard input and output, which is restored when this is destroyed. Whenever
+/// the program finds that another job holds the terminal, continued in the background or left
+/// there, it leaves its screen as at a stop, then draws nothing and reads no key until it holds
+/// the terminal again, and draws its screen whole then.
 class HostTerminal final : public Terminal {
 public:
     HostTerminal();

@@ -93,29 +93,6 @@ bool wait_for_room(int descriptor, std::optional<std::chrono::milliseconds> time
            (::poll(&request, 1, static_cast<int>(left.count())) >= 0 || errno == EINTR);
 }
 
-// While it lives, no write can stop the program for being in the background (a line set to
-// tostop does that with SIGTTOU): the shell may take the terminal back in the middle of a frame,
-// and the program would then stop there with its screen up and unseen by the shell.
-class OutputCannotStop {
-public:
-    OutputCannotStop() {
-        sigemptyset(&stop_for_output_);
-        sigaddset(&stop_for_output_, SIGTTOU);
-        sigprocmask(SIG_BLOCK, &stop_for_output_, &before_);
-    }
-    OutputCannotStop(const OutputCannotStop&) = delete;
-    OutputCannotStop& operator=(const OutputCannotStop&) = delete;
-    ~OutputCannotStop() {
-        if (sigismember(&before_, SIGTTOU) == 0) {
-            sigprocmask(SIG_UNBLOCK, &stop_for_output_, nullptr);
-        }
-    }
-
-private:
-    sigset_t stop_for_output_{};
-    sigset_t before_{};
-};
-
 // A frame goes out only while the program holds the terminal; its screen is left whoever holds it.
 enum class Output { drawing, leaving };
 
@@ -127,7 +104,10 @@ std::string_view send(int descriptor, std::string_view bytes,
     if (bytes.empty()) {
         return {};
     }
-    const OutputCannotStop held;
+    // No write may stop the program for being in the background (a line set to tostop does that):
+    // the shell may take the terminal back in the middle of a frame, and the program would then
+    // stop there with its screen up and unseen by the shell.
+    const HeldBack output_cannot_stop(SIGTTOU);
     timespec start{};
     ::clock_gettime(CLOCK_MONOTONIC, &start);
     while (!bytes.empty() && (kind == Output::leaving || holds_tty())) {

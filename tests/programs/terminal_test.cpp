@@ -395,17 +395,11 @@ TEST_F(OnATerminal, StoppedFromOutsideOrNotItDrawsOnlyInTheForeground) {
             // once it waits again it has had every chance to touch them.
             stop(terminal);
             ASSERT_TRUE(terminal.wait_for_shell(Jobs::stopped));
-            terminal.type("bg,");
-            ASSERT_TRUE(terminal.wait_until([&] {
-                const int row = terminal.cursor_row();
-                return terminal.row(row - 1).ends_with(" &") &&
-                       terminal.row(row).starts_with("prompt>");
-            }));
-            const std::string shell_screen = terminal.text();
-            ASSERT_TRUE(terminal.wait_until([&] { return terminal.jobs().at(0).state == 'S'; }));
+            ASSERT_TRUE(
+                terminal.continue_job(terminal.job("entry")->pid, [&] { terminal.type("bg,"); }));
             ASSERT_TRUE(terminal.take_all_sent());
-            EXPECT_EQ(terminal.text(), shell_screen);
-            EXPECT_TRUE(terminal.line.is_as_found());
+            EXPECT_TRUE(terminal.is_restored());
+            EXPECT_FALSE(contains(terminal.text(), "REC. #"));
 
             terminal.type("kill %%,");
             ASSERT_TRUE(terminal.wait_for_shell(Jobs::gone));

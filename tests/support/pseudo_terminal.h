@@ -117,6 +117,14 @@ public:
     /// The process that runs the program of that name, if any.
     std::optional<Process> job(const std::string& program) const;
 
+    /// The process group, and so the job, that the process belongs to.
+    static pid_t group_of(pid_t process);
+
+    /// Continues the stopped process as the function does (by a signal, or fg or bg typed at the
+    /// shell), and waits until it has run since and waits again: it has then done what the
+    /// continue makes it do, wherever it ends up.
+    testing::AssertionResult continue_job(pid_t process, const std::function<void()>& continuation);
+
     /// Whether the shell holds the terminal, rather than one of its jobs.
     bool shell_in_foreground() const;
 
