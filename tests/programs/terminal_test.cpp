@@ -1,5 +1,6 @@
 #include <poll.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdlib>
 #include <memory>
@@ -440,6 +441,105 @@ TEST_F(OnATerminal, StartedInTheBackgroundItTouchesNothingUntilFg) {
         // Only the program's own screen is cleared as it is left.
         EXPECT_TRUE(contains(terminal.text(), "[1] "));
     }
+}
+
+TEST_F(OnATerminal, LeavingFromTheBackgroundOnAStalledLineThatStopsWritersItIsAsFoundAtLast) {
+    // Stopped from outside, the program's screen is still up when the shell takes the terminal
+    // back; a continue or an end makes it leave from the background. Past the program's patience
+    // with a terminal that takes nothing, a detached writer sends the rest, and on a line set to
+    // tostop that writer must not be stopped for writing from the background either.
+    const std::pair<std::string, bool> requests[] = {{"kill -CONT %1", true}, {"kill %1", false}};
+    for (const auto& [request, runs_on] : requests) {
+        SCOPED_TRACE(request);
+        forget_the_set();
+        PseudoTerminal terminal(shell);
+        terminal.type("stty tostop && echo set $((6 * 7)),");
+        ASSERT_TRUE(terminal.wait_for("set 42"));
+        terminal.line.take_settings_as_found();
+        terminal.type(entry + ",");
+        ASSERT_TRUE(file_one(terminal));
+        const pid_t program = terminal.job("entry")->pid;
+        ::kill(program, SIGSTOP);
+        ASSERT_TRUE(terminal.wait_for_shell(Jobs::stopped));
+        terminal.line.stop_output();
+        terminal.type(request + ",");
+        const auto others = [&] {
+            std::vector<Process> found = terminal.jobs();
+            std::erase_if(found, [&](const Process& one) { return one.pid == program; });
+            return found;
+        };
+        ASSERT_TRUE(terminal.wait_until([&] { return !others().empty(); }));
+        terminal.line.resume_output();
+        const auto stopped = [&] {
+            return std::ranges::any_of(terminal.jobs(),
+                                       [](const Process& one) { return one.state == 'T'; });
+        };
+        ASSERT_TRUE(terminal.wait_until([&] { return others().empty() || stopped(); }));
+        EXPECT_FALSE(stopped()) << "stopped for writing";
+        if (!runs_on) {
+            ASSERT_TRUE(terminal.wait_for_shell(Jobs::gone));
+        }
+        ASSERT_TRUE(terminal.take_all_sent());
+        EXPECT_TRUE(terminal.is_restored());
+        if (runs_on) {
+            terminal.type("fg,");
+            ASSERT_TRUE(terminal.wait_until([&] {
+                return contains(terminal.text(), "REC. # 2") &&
+                       !contains(terminal.text(), "prompt>");
+            }));
+            terminal.type("\x03");
+            ASSERT_TRUE(terminal.wait_for_shell(Jobs::gone));
+            EXPECT_TRUE(terminal.is_restored());
+        }
+        EXPECT_EQ(read_set("SITE"), Bones{bone("A", "BOS")});
+    }
+}
+
+TEST_F(OnATerminal, ContinuedWhileAnotherJobHoldsTheTerminalItLeavesItsScreenAndTouchesNoMore) {
+    // A shell that tells of stopped jobs only at its prompt, which does not come while the other
+    // job runs.
+    PseudoTerminal terminal("env PS1='prompt> ' bash --norc --noediting -i");
+    terminal.type(entry + ",");
+    ASSERT_TRUE(file_one(terminal));
+    const pid_t program = terminal.job("entry")->pid;
+    ::kill(program, SIGSTOP);
+    ASSERT_TRUE(terminal.wait_for_shell(Jobs::stopped));
+    // Another job holds the terminal, with the line set as it wants it.
+    terminal.type("stty -echo && echo other $((6 * 7)) && cat; stty echo,");
+    ASSERT_TRUE(terminal.wait_until([&] {
+        const auto other = terminal.job("cat");
+        return other && terminal.line.foreground() == PseudoTerminal::group_of(other->pid) &&
+               contains(terminal.text(), "other 42");
+    }));
+    terminal.line.take_settings_as_found();
+
+    // Continued, the program leaves its screen, and then neither a continue nor a resize that
+    // reaches it makes it write or set the line; the other job's output goes on where it is.
+    const auto continued = [&] { ::kill(program, SIGCONT); };
+    ASSERT_TRUE(terminal.continue_job(program, continued));
+    ASSERT_TRUE(terminal.take_all_sent());
+    EXPECT_TRUE(terminal.is_restored());
+    const std::string left = terminal.text();
+    ::kill(program, SIGWINCH);
+    ::kill(program, SIGSTOP);
+    ASSERT_TRUE(terminal.continue_job(program, continued));
+    ASSERT_TRUE(terminal.take_all_sent());
+    EXPECT_TRUE(terminal.is_restored());
+    EXPECT_EQ(terminal.text(), left);
+    terminal.type("meow,");
+    ASSERT_TRUE(terminal.wait_for("meow"));
+
+    terminal.type("\x04");
+    ASSERT_TRUE(terminal.wait_until([&] { return !terminal.job("cat"); }));
+    terminal.type("fg,");
+    ASSERT_TRUE(terminal.wait_until([&] {
+        return contains(terminal.text(), "REC. # 2") && !contains(terminal.text(), "prompt>");
+    }));
+    terminal.type(form("SUS") + ",");
+    ASSERT_TRUE(terminal.wait_for("REC. # 3"));
+    terminal.type("\x03");
+    ASSERT_TRUE(terminal.wait_for_shell(Jobs::gone));
+    EXPECT_EQ(read_set("SITE"), (Bones{bone("A", "BOS"), bone("A", "SUS")}));
 }
 
 TEST_F(OnATerminal, ARequestToEndIsHonouredWhileTheTerminalReadsNothing) {
