@@ -13,7 +13,10 @@
 #include <csignal>
 #include <cstdlib>
 #include <ctime>
+#include <fstream>
 #include <optional>
+#include <sstream>
+#include <string>
 
 #include "platform/screen.h"
 #include "platform/signals.h"
@@ -60,6 +63,34 @@ void apply(const termios& settings) {
     while (::tcsetattr(STDIN_FILENO, TCSANOW, &settings) != 0 && errno == EINTR && holds_tty() &&
            ending_signal() == 0) {
     }
+}
+
+// The process group of the process that started the one that leads the program's job: the shell
+// that runs the job, and takes the terminal back when it stops.
+pid_t group_of_shell() {
+    const pid_t leader = ::getpgrp();
+    std::ifstream status("/proc/" + std::to_string(leader) + "/stat");
+    std::string text;
+    std::getline(status, text);
+    const auto name_ends = text.rfind(')');
+    if (name_ends == std::string::npos) {
+        return -1;
+    }
+    // pid (name) state parent ...
+    std::istringstream fields(text.substr(name_ends + 1));
+    char state = 0;
+    pid_t parent = -1;
+    fields >> state >> parent;
+    return parent > 0 ? ::getpgid(parent) : -1;
+}
+
+// Whether the shell holds the terminal, rather than another of its jobs. The session's leader
+// counts too, should the job's first process have gone.
+bool shell_holds_tty() {
+    const int terminal = terminal_descriptor();
+    const pid_t foreground = ::tcgetpgrp(terminal);
+    return foreground >= 0 &&
+           (foreground == ::tcgetsid(terminal) || foreground == group_of_shell());
 }
 
 termios with_single_keys(termios settings) {
@@ -229,6 +260,12 @@ void restore_tty() {
     }
     on_alternate_screen = false;
     found_settings.reset();
+}
+
+void leave_screen_to_shell() {
+    if (on_alternate_screen && shell_holds_tty()) {
+        restore_tty();
+    }
 }
 
 void drop_unread_keys() {

@@ -422,10 +422,12 @@ TEST_P(FromOutside, AListingLeavesTheShellItsScreenAndGoesOnAtFg) {
     EXPECT_TRUE(terminal.is_restored());
 }
 
-TEST_P(UnderJobControl, WhereOnlyItsShellIsStoppedAKeyForAnotherJobLeavesThatJobTheScreen) {
+TEST_P(UnderJobControl, WhereOnlyItsShellIsStoppedAKeyForAnotherJobNeverStopsIt) {
     // The shell takes the terminal back as it finds the program's shell stopped, while the program
     // waits for a key and knows nothing of it. A key for a job that does not read it, here a
-    // sleep, is there for the program to read: that read would stop it with its screen up.
+    // sleep, is there for the program to read: that read would stop it with its screen up. Read
+    // in vain, it shows the program that it is in the background, where it leaves its screen once
+    // the shell has the terminal.
     write_script("edit -1SITE -2~");
     write_set("SITE", Bones{bone("A", "BOS")});
     ASSERT_NO_FATAL_FAILURE(start(1));
@@ -445,12 +447,14 @@ TEST_P(UnderJobControl, WhereOnlyItsShellIsStoppedAKeyForAnotherJobLeavesThatJob
         return sleep && terminal.line.foreground() == PseudoTerminal::group_of(sleep->pid);
     }));
     terminal.type("x,");
-    ASSERT_TRUE(terminal.wait_until(
-        [&] { return terminal.is_restored() || terminal.job(program_)->state == 'T'; }));
-    EXPECT_TRUE(terminal.is_restored());
+    ASSERT_TRUE(terminal.wait_until([&] {
+        return PseudoTerminal::waits_a_while(program) || terminal.job(program_)->state == 'T';
+    }));
+    EXPECT_NE(terminal.job(program_)->state, 'T');
 
     terminal.type("\x03");
     ASSERT_TRUE(terminal.wait_until([&] { return terminal.shell_in_foreground(); }));
+    EXPECT_TRUE(terminal.wait_until([&] { return terminal.is_restored(); }));
     terminal.type("fg,");
     EXPECT_TRUE(terminal.wait_until([&] { return terminal.picture() == drawn; }));
     ASSERT_NO_FATAL_FAILURE(interrupt(1));

@@ -495,51 +495,76 @@ TEST_F(OnATerminal, LeavingFromTheBackgroundOnAStalledLineThatStopsWritersItIsAs
     }
 }
 
-TEST_F(OnATerminal, ContinuedWhileAnotherJobHoldsTheTerminalItLeavesItsScreenAndTouchesNoMore) {
-    // A shell that tells of stopped jobs only at its prompt, which does not come while the other
-    // job runs.
-    PseudoTerminal terminal("env PS1='prompt> ' bash --norc --noediting -i");
-    terminal.type(entry + ",");
-    ASSERT_TRUE(file_one(terminal));
-    const pid_t program = terminal.job("entry")->pid;
-    ::kill(program, SIGSTOP);
-    ASSERT_TRUE(terminal.wait_for_shell(Jobs::stopped));
-    // Another job holds the terminal, with the line set as it wants it.
-    terminal.type("stty -echo && echo other $((6 * 7)) && cat; stty echo,");
-    ASSERT_TRUE(terminal.wait_until([&] {
-        const auto other = terminal.job("cat");
-        return other && terminal.line.foreground() == PseudoTerminal::group_of(other->pid) &&
-               contains(terminal.text(), "other 42");
-    }));
-    terminal.line.take_settings_as_found();
+TEST_F(OnATerminal, ContinuedWhileAnotherJobHoldsTheTerminalItTouchesNothingUntilTheShellHasIt) {
+    /// A job that takes the terminal while the program is stopped: its command, its process, a text
+    /// that shows it in front, the keys that it answers with a text, and the keys that end it.
+    struct OtherJob {
+        std::string command;
+        std::string process;
+        std::string shown;
+        std::string keys;
+        std::string answer;
+        std::string ending;
+    };
+    write_set("OTHER", Bones{bone("A", "SUS")});
+    const OtherJob others[] = {
+        // With the line set as it wants it.
+        {"stty -echo && echo other $((6 * 7)) && cat; stty echo", "cat", "other 42", "meow,",
+         "meow", "\x04"},
+        {shell_command("edit -1OTHER -2~"), "edit", "Press the number of the desired function.",
+         "1", "Enter the record number", "\x03"},
+    };
+    for (const OtherJob& other : others) {
+        SCOPED_TRACE(other.process);
+        forget_the_set();
+        // A shell that tells of stopped jobs only at its prompt, which does not come while the
+        // other job runs.
+        PseudoTerminal terminal("env PS1='prompt> ' bash --norc --noediting -i");
+        terminal.type(entry + ",");
+        ASSERT_TRUE(file_one(terminal));
+        const pid_t program = terminal.job("entry")->pid;
+        ::kill(program, SIGSTOP);
+        ASSERT_TRUE(terminal.wait_for_shell(Jobs::stopped));
+        terminal.type(other.command + ",");
+        ASSERT_TRUE(terminal.wait_until([&] {
+            const auto job = terminal.job(other.process);
+            return job && terminal.line.foreground() == PseudoTerminal::group_of(job->pid) &&
+                   contains(terminal.text(), other.shown);
+        }));
+        ASSERT_TRUE(terminal.wait_until_idle());
+        terminal.line.take_settings_as_found();
+        const std::string shown = terminal.picture();
 
-    // Continued, the program leaves its screen, and then neither a continue nor a resize that
-    // reaches it makes it write or set the line; the other job's output goes on where it is.
-    const auto continued = [&] { ::kill(program, SIGCONT); };
-    ASSERT_TRUE(terminal.continue_job(program, continued));
-    ASSERT_TRUE(terminal.take_all_sent());
-    EXPECT_TRUE(terminal.is_restored());
-    const std::string left = terminal.text();
-    ::kill(program, SIGWINCH);
-    ::kill(program, SIGSTOP);
-    ASSERT_TRUE(terminal.continue_job(program, continued));
-    ASSERT_TRUE(terminal.take_all_sent());
-    EXPECT_TRUE(terminal.is_restored());
-    EXPECT_EQ(terminal.text(), left);
-    terminal.type("meow,");
-    ASSERT_TRUE(terminal.wait_for("meow"));
+        // Neither a continue nor a resize that reaches the program makes it write, or set the
+        // line: the terminal shows the other job.
+        const auto continued = [&] { ::kill(program, SIGCONT); };
+        ASSERT_TRUE(terminal.continue_job(program, continued));
+        ::kill(program, SIGWINCH);
+        ::kill(program, SIGSTOP);
+        ASSERT_TRUE(terminal.continue_job(program, continued));
+        ASSERT_TRUE(terminal.take_all_sent());
+        EXPECT_EQ(terminal.picture(), shown);
+        EXPECT_TRUE(terminal.line.is_as_found());
+        terminal.type(other.keys);
+        ASSERT_TRUE(terminal.wait_for(other.answer));
 
-    terminal.type("\x04");
-    ASSERT_TRUE(terminal.wait_until([&] { return !terminal.job("cat"); }));
-    terminal.type("fg,");
-    ASSERT_TRUE(terminal.wait_until([&] {
-        return contains(terminal.text(), "REC. # 2") && !contains(terminal.text(), "prompt>");
-    }));
-    terminal.type(form("SUS") + ",");
-    ASSERT_TRUE(terminal.wait_for("REC. # 3"));
-    terminal.type("\x03");
-    ASSERT_TRUE(terminal.wait_for_shell(Jobs::gone));
-    EXPECT_EQ(read_set("SITE"), (Bones{bone("A", "BOS"), bone("A", "SUS")}));
+        // Once the shell has the terminal again, the program's screen goes.
+        terminal.type(other.ending);
+        ASSERT_TRUE(terminal.wait_until(
+            [&] { return !terminal.job(other.process) && terminal.shell_in_foreground(); }));
+        terminal.line.take_settings_as_found();
+        EXPECT_TRUE(terminal.wait_until([&] { return terminal.is_restored(); }));
+        terminal.type("fg,");
+        ASSERT_TRUE(terminal.wait_until([&] {
+            return contains(terminal.text(), "REC. # 2") && !contains(terminal.text(), "prompt>");
+        }));
+        terminal.type(form("SUS") + ",");
+        ASSERT_TRUE(terminal.wait_for("REC. # 3"));
+        terminal.type("\x03");
+        ASSERT_TRUE(terminal.wait_for_shell(Jobs::gone));
+        EXPECT_TRUE(terminal.is_restored());
+        EXPECT_EQ(read_set("SITE"), (Bones{bone("A", "BOS"), bone("A", "SUS")}));
+    }
 }
 
 TEST_F(OnATerminal, ARequestToEndIsHonouredWhileTheTerminalReadsNothing) {

@@ -374,6 +374,14 @@ testing::AssertionResult PseudoTerminal::continue_job(pid_t process,
            << "the program to run on and wait again";
 }
 
+bool PseudoTerminal::waits_a_while(pid_t process) {
+    const std::optional<Seen> now = seen(folder_of(process));
+    std::ifstream call(folder_of(process) / "syscall");
+    std::string first;
+    return now && now->process.state == 'S' && call >> first && first != "running" &&
+           !waits_for_ever(process);
+}
+
 bool PseudoTerminal::shell_in_foreground() const {
     return line.foreground() == child_;
 }

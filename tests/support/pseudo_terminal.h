@@ -125,6 +125,10 @@ public:
     /// continue makes it do, wherever it ends up.
     testing::AssertionResult continue_job(pid_t process, const std::function<void()>& continuation);
 
+    /// Whether the process waits with a time limit, as a program in the background does while it
+    /// looks for the terminal from time to time.
+    static bool waits_a_while(pid_t process);
+
     /// Whether the shell holds the terminal, rather than one of its jobs.
     bool shell_in_foreground() const;
 
