@@ -514,56 +514,70 @@ TEST_F(OnATerminal, ContinuedWhileAnotherJobHoldsTheTerminalItTouchesNothingUnti
         {shell_command("edit -1OTHER -2~"), "edit", "Press the number of the desired function.",
          "1", "Enter the record number", "\x03"},
     };
-    for (const OtherJob& other : others) {
-        SCOPED_TRACE(other.process);
-        forget_the_set();
-        // A shell that tells of stopped jobs only at its prompt, which does not come while the
-        // other job runs.
-        PseudoTerminal terminal("env PS1='prompt> ' bash --norc --noediting -i");
-        terminal.type(entry + ",");
-        ASSERT_TRUE(file_one(terminal));
-        const pid_t program = terminal.job("entry")->pid;
-        ::kill(program, SIGSTOP);
-        ASSERT_TRUE(terminal.wait_for_shell(Jobs::stopped));
-        terminal.type(other.command + ",");
-        ASSERT_TRUE(terminal.wait_until([&] {
-            const auto job = terminal.job(other.process);
-            return job && terminal.line.foreground() == PseudoTerminal::group_of(job->pid) &&
-                   contains(terminal.text(), other.shown);
-        }));
-        ASSERT_TRUE(terminal.wait_until_idle());
-        terminal.line.take_settings_as_found();
-        const std::string shown = terminal.picture();
+    // The program may look at the terminal between the other job's end and fg, or be stopped then
+    // and find itself in front at once, on a screen that the other job may have left.
+    for (const bool looks_before_fg : {true, false}) {
+        for (const OtherJob& other : others) {
+            SCOPED_TRACE(other.process + (looks_before_fg ? ", looked before fg" : ", stopped"));
+            forget_the_set();
+            // A shell that tells of stopped jobs only at its prompt, which does not come while the
+            // other job runs.
+            PseudoTerminal terminal("env PS1='prompt> ' bash --norc --noediting -i");
+            terminal.type(entry + ",");
+            ASSERT_TRUE(file_one(terminal));
+            ASSERT_TRUE(terminal.wait_until_idle());
+            const std::string drawn = terminal.picture();
+            const pid_t program = terminal.job("entry")->pid;
+            ::kill(program, SIGSTOP);
+            ASSERT_TRUE(terminal.wait_for_shell(Jobs::stopped));
+            terminal.type(other.command + ",");
+            ASSERT_TRUE(terminal.wait_until([&] {
+                const auto job = terminal.job(other.process);
+                return job && terminal.line.foreground() == PseudoTerminal::group_of(job->pid) &&
+                       contains(terminal.text(), other.shown);
+            }));
+            ASSERT_TRUE(terminal.wait_until_idle());
+            terminal.line.take_settings_as_found();
+            const std::string shown = terminal.picture();
 
-        // Neither a continue nor a resize that reaches the program makes it write, or set the
-        // line: the terminal shows the other job.
-        const auto continued = [&] { ::kill(program, SIGCONT); };
-        ASSERT_TRUE(terminal.continue_job(program, continued));
-        ::kill(program, SIGWINCH);
-        ::kill(program, SIGSTOP);
-        ASSERT_TRUE(terminal.continue_job(program, continued));
-        ASSERT_TRUE(terminal.take_all_sent());
-        EXPECT_EQ(terminal.picture(), shown);
-        EXPECT_TRUE(terminal.line.is_as_found());
-        terminal.type(other.keys);
-        ASSERT_TRUE(terminal.wait_for(other.answer));
+            // Neither a continue nor a resize that reaches the program makes it write, or set the
+            // line: the terminal shows the other job.
+            const auto continued = [&] { ::kill(program, SIGCONT); };
+            ASSERT_TRUE(terminal.continue_job(program, continued));
+            ::kill(program, SIGWINCH);
+            ::kill(program, SIGSTOP);
+            ASSERT_TRUE(terminal.continue_job(program, continued));
+            ASSERT_TRUE(terminal.take_all_sent());
+            EXPECT_EQ(terminal.picture(), shown);
+            EXPECT_TRUE(terminal.line.is_as_found());
+            terminal.type(other.keys);
+            ASSERT_TRUE(terminal.wait_for(other.answer));
 
-        // Once the shell has the terminal again, the program's screen goes.
-        terminal.type(other.ending);
-        ASSERT_TRUE(terminal.wait_until(
-            [&] { return !terminal.job(other.process) && terminal.shell_in_foreground(); }));
-        terminal.line.take_settings_as_found();
-        EXPECT_TRUE(terminal.wait_until([&] { return terminal.is_restored(); }));
-        terminal.type("fg,");
-        ASSERT_TRUE(terminal.wait_until([&] {
-            return contains(terminal.text(), "REC. # 2") && !contains(terminal.text(), "prompt>");
-        }));
-        terminal.type(form("SUS") + ",");
-        ASSERT_TRUE(terminal.wait_for("REC. # 3"));
-        terminal.type("\x03");
-        ASSERT_TRUE(terminal.wait_for_shell(Jobs::gone));
-        EXPECT_TRUE(terminal.is_restored());
-        EXPECT_EQ(read_set("SITE"), (Bones{bone("A", "BOS"), bone("A", "SUS")}));
+            if (!looks_before_fg) {
+                ::kill(program, SIGSTOP);
+                ASSERT_TRUE(
+                    terminal.wait_until([&] { return terminal.job("entry")->state == 'T'; }));
+            }
+            terminal.type(other.ending);
+            ASSERT_TRUE(terminal.wait_until(
+                [&] { return !terminal.job(other.process) && terminal.shell_in_foreground(); }));
+            terminal.line.take_settings_as_found();
+            if (looks_before_fg) {
+                // Once the shell has the terminal again, the program's screen goes.
+                EXPECT_TRUE(terminal.wait_until([&] { return terminal.is_restored(); }));
+            }
+            terminal.type("fg,");
+            EXPECT_TRUE(terminal.wait_until([&] {
+                return terminal.shows_alternate_screen() && terminal.picture() == drawn;
+            })) << "in place of\n"
+                << drawn;
+            terminal.type(form("SUS") + ",");
+            ASSERT_TRUE(terminal.wait_for("REC. # 3"));
+            terminal.type("\x03");
+            ASSERT_TRUE(terminal.wait_for_shell(Jobs::gone));
+            EXPECT_TRUE(terminal.is_restored());
+            EXPECT_EQ(read_set("SITE"), (Bones{bone("A", "BOS"), bone("A", "SUS")}));
+        }
     }
 }
 

@@ -143,6 +143,8 @@ public:
     std::string text() const;
     VTermScreenCell cell(int row_number, int column) const;
 
+    bool shows_alternate_screen() const { return alternate_screen_; }
+
     /// Every cell with its attributes and colours, and the cursor: equal for one screen only.
     std::string picture() const;
 
