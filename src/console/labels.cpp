@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "console/video.h"
+
 namespace faunarc {
 namespace {
 
@@ -81,6 +83,16 @@ void draw_box(Box box, Style style, Inside inside) {
         }
     }
     put_text_at(box.bottom, box.left, '\xC0' + horizontal + '\xD9');
+}
+
+void show_message(const Label& message) {
+    clear_row(message.row);
+    put_label(message);
+}
+
+void show_message(const Label& message, Box box, Style inside) {
+    put_bar({message.row, box.left + 1}, box.right - box.left - 1, inside);
+    put_label(message);
 }
 
 }  // namespace faunarc

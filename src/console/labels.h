@@ -68,4 +68,10 @@ enum class Inside { kept, cleared };
 /// A single-line frame.
 void draw_box(Box box, Style style, Inside inside = Inside::kept);
 
+/// Shows a message where an earlier message, or a typed text, may stand: its row is blanked first,
+/// so that nothing of a longer text is left beside it. In a box only the row's inside is blanked,
+/// in the style of the box's inside.
+void show_message(const Label& message);
+void show_message(const Label& message, Box box, Style inside = Style::normal);
+
 }  // namespace faunarc

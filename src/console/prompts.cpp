@@ -26,7 +26,7 @@ TypedLine read_field(Position field, int width, int max_length, Style style) {
 
 std::string ask_name(const Banner& banner, const NamePrompt& prompt) {
     show_banner(banner);
-    draw_box({6, 15, prompt.last_row, 65}, Style::normal);
+    draw_box(name_box(prompt.last_row), Style::normal);
     return ask_name_again(prompt);
 }
 
@@ -42,7 +42,7 @@ std::string ask_name_again(const NamePrompt& prompt) {
         if (prompt.role == FileRole::input || name.text.empty() || has_name_part(name.text)) {
             return std::move(name.text);
         }
-        refuse_filespec(field);
+        refuse_filespec(field, "BAD FILESPEC", name_box(prompt.last_row));
     }
 }
 
@@ -54,8 +54,8 @@ std::string ask_name_or_quit(const Banner& banner, const NamePrompt& prompt) {
     return name;
 }
 
-void refuse_filespec(Position field, std::string_view message) {
-    put_label({field.row, field.column, Style::bright, message});
+void refuse_filespec(Position field, std::string_view message, Box box, Style inside) {
+    show_message({field.row, field.column, Style::bright, message}, box, inside);
     sound_alarm(6);
 }
 

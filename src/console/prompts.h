@@ -42,11 +42,18 @@ std::string ask_name_again(const NamePrompt& prompt);
 /// The same, but no name ends the program.
 std::string ask_name_or_quit(const Banner& banner, const NamePrompt& prompt);
 
-/// Turns down a name that would destroy an input: the message over the field, and six bells.
-void refuse_filespec(Position field, std::string_view message = "BAD FILESPEC");
+/// The box of ask_name, which ends lower for a prompt of more lines.
+constexpr Box name_box(int last_row) {
+    return {6, 15, last_row, 65};
+}
 
 /// The box under a name prompt, in which a subfile designator is asked for.
 constexpr Box designator_box{16, 15, 24, 65};
+
+/// Turns down a name that would destroy an input: the message over the field, in place of all
+/// that the row of the box held, and six bells.
+void refuse_filespec(Position field, std::string_view message = "BAD FILESPEC",
+                     Box box = name_box(14), Style inside = Style::normal);
 constexpr Position designator_field{22, 40};
 
 /// Reads the designator field until it holds a letter or digit, given in upper case, or nothing.

@@ -83,8 +83,7 @@ void record(FileSet& set, EntryNumber number, const View& view, const AuxiliaryD
                      " is damaged: delete it first. NOT RECORDED");
         return;
     }
-    clear_row(25);
-    put_label({25, 20, Style::bright, "ENTRY RECORDED"});
+    show_message({25, 20, Style::bright, "ENTRY RECORDED"});
     delay(3);
 }
 

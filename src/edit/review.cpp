@@ -58,13 +58,13 @@ Key review_keys(const FaunalEntry& entry, EntryNumber number, EntryNumber count)
     draw_box(prompt_box, Style::bright);
     put_labels(key_help);
     if (number == 0) {
-        put_label({24, 32, Style::key, "START OF FILE."});
+        show_message({24, 32, Style::key, "START OF FILE."}, prompt_box);
     }
     if (number == count - 1) {
-        put_label({24, 32, Style::key, "END OF FILE."});
+        show_message({24, 32, Style::key, "END OF FILE."}, prompt_box);
     }
     if (entry.deleted()) {
-        put_label({19, 32, Style::key, "DELETED ENTRY"});
+        show_message({19, 32, Style::key, "DELETED ENTRY"}, prompt_box);
     }
     return choose_key({Key::up, Key::down, key_for('E'), key_for('D'), Key::escape});
 }
@@ -73,7 +73,7 @@ void apply_review_action(Workbench& bench, FileSet& set, EntryNumber number, con
                          Key key) {
     if (key == key_for('D')) {
         set.delete_entry(number);
-        put_label({24, 20, Style::bright, "ENTRY DELETED"});
+        show_message({24, 20, Style::bright, "ENTRY DELETED"}, prompt_box);
         delay(3);
     } else if (key == key_for('E')) {
         replace_entry(bench, set, number, view);

@@ -13,8 +13,7 @@ namespace faunarc {
 namespace {
 
 void refuse(const CodeField& field, const std::string& message) {
-    clear_row(field.row + 1);
-    put_label({field.row + 1, answer_column, Style::bright, message});
+    show_message({field.row + 1, answer_column, Style::bright, message});
     clear_line_from({field.row, answer_column});
     ring_bells();
 }

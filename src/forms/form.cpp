@@ -102,8 +102,7 @@ void show_maximum_reached(std::string_view message) {
 }
 
 void show_warning(std::string_view message, int delay_units) {
-    clear_row(25);
-    put_label({25, 1, Style::bright, message});
+    show_message({25, 1, Style::bright, message});
     ring_bells();
     delay(delay_units);
 }

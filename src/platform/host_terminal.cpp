@@ -130,9 +130,18 @@ void HostTerminal::hold_if_foreground() {
         return;
     }
     if (const bool holds = holds_tty(); holds && (asked || !holding_)) {
+        // A screen still up was shown by another job meanwhile, which may have left it: it is left
+        // and entered anew.
+        if (!holding_) {
+            restore_tty();
+        }
         take_over();
-    } else {
-        holding_ = holds;
+    } else if (!holds) {
+        // Continued in the background, or left there by a shell that took the terminal back while
+        // the program ran on: the screen is left as soon as the shell holds the terminal, which
+        // must not work on it without wrapping. Another job shows its own screen meanwhile.
+        holding_ = false;
+        leave_screen_to_shell();
     }
 }
 

@@ -6,7 +6,10 @@
 
 namespace faunarc::platform {
 
-/// The terminal on standard input and output, which is restored when this is destroyed.
+/// The terminal on standard input and output, which is restored when this is destroyed. Whenever
+/// the program finds that another job holds the terminal, continued in the background or left
+/// there, it draws nothing and reads no key until it holds the terminal again, and then draws its
+/// screen whole. It leaves its screen, as at a stop, as soon as its shell holds the terminal.
 class HostTerminal final : public Terminal {
 public:
     HostTerminal();

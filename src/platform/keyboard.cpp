@@ -3,9 +3,11 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 
 #include "platform/key_decoder.h"
 #include "platform/signals.h"
+#include "platform/tty.h"
 
 namespace faunarc::platform {
 namespace {
@@ -41,8 +43,16 @@ std::string Keyboard::receive(std::optional<std::chrono::milliseconds> time) {
         return {};
     }
     std::string bytes(256, '\0');
-    const ssize_t count = ::read(STDIN_FILENO, bytes.data(), bytes.size());
-    ended_ = count == 0 || (count < 0 && errno != EINTR && errno != EAGAIN);
+    ssize_t count = 0;
+    {
+        // Another job may have taken the terminal since the program last looked: a read would then
+        // stop it there (SIGTTIN) with its screen up. Held back, the read fails instead, and the
+        // program sees whose the terminal is.
+        const HeldBack input_cannot_stop(SIGTTIN);
+        count = ::read(STDIN_FILENO, bytes.data(), bytes.size());
+    }
+    const bool not_ours_now = count < 0 && errno == EIO && !holds_tty();
+    ended_ = count == 0 || (count < 0 && errno != EINTR && errno != EAGAIN && !not_ours_now);
     bytes.resize(count > 0 ? count : 0);
     return bytes;
 }

@@ -181,6 +181,20 @@ SuspendsAtOnce::~SuspendsAtOnce() {
     }
 }
 
+HeldBack::HeldBack(int signal) : signal_(signal) {
+    const sigset_t held = only(signal);
+    sigset_t before;
+    sigprocmask(SIG_BLOCK, &held, &before);
+    was_held_ = sigismember(&before, signal) == 1;
+}
+
+HeldBack::~HeldBack() {
+    if (!was_held_) {
+        const sigset_t held = only(signal_);
+        sigprocmask(SIG_UNBLOCK, &held, nullptr);
+    }
+}
+
 bool wait_for_input(int descriptor, std::chrono::milliseconds time) {
     pollfd request{.fd = descriptor, .events = POLLIN, .revents = 0};
     int ready = 0;

@@ -44,6 +44,21 @@ private:
     bool held_back_;
 };
 
+/// While it lives, the signal waits, unless it was held back already. For SIGTTOU and SIGTTIN that
+/// means that the terminal cannot stop the program for writing or reading from the background:
+/// the write goes out, and the read fails.
+class HeldBack {
+public:
+    explicit HeldBack(int signal);
+    HeldBack(const HeldBack&) = delete;
+    HeldBack& operator=(const HeldBack&) = delete;
+    ~HeldBack();
+
+private:
+    int signal_;
+    bool was_held_;
+};
+
 /// Whether the descriptor can be read within the time. Signals do not shorten the wait.
 bool wait_for_input(int descriptor, std::chrono::milliseconds time);
 

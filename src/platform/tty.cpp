@@ -13,7 +13,10 @@
 #include <csignal>
 #include <cstdlib>
 #include <ctime>
+#include <fstream>
 #include <optional>
+#include <sstream>
+#include <string>
 
 #include "platform/screen.h"
 #include "platform/signals.h"
@@ -62,6 +65,34 @@ void apply(const termios& settings) {
     }
 }
 
+// The process group of the process that started the one that leads the program's job: the shell
+// that runs the job, and takes the terminal back when it stops.
+pid_t group_of_shell() {
+    const pid_t leader = ::getpgrp();
+    std::ifstream status("/proc/" + std::to_string(leader) + "/stat");
+    std::string text;
+    std::getline(status, text);
+    const auto name_ends = text.rfind(')');
+    if (name_ends == std::string::npos) {
+        return -1;
+    }
+    // pid (name) state parent ...
+    std::istringstream fields(text.substr(name_ends + 1));
+    char state = 0;
+    pid_t parent = -1;
+    fields >> state >> parent;
+    return parent > 0 ? ::getpgid(parent) : -1;
+}
+
+// Whether the shell holds the terminal, rather than another of its jobs. The session's leader
+// counts too, should the job's first process have gone.
+bool shell_holds_tty() {
+    const int terminal = terminal_descriptor();
+    const pid_t foreground = ::tcgetpgrp(terminal);
+    return foreground >= 0 &&
+           (foreground == ::tcgetsid(terminal) || foreground == group_of_shell());
+}
+
 termios with_single_keys(termios settings) {
     settings.c_iflag &= ~(ICRNL | INLCR | IGNCR | ISTRIP | IXON);
     settings.c_lflag &= ~(ICANON | ECHO | IEXTEN);
@@ -93,29 +124,6 @@ bool wait_for_room(int descriptor, std::optional<std::chrono::milliseconds> time
            (::poll(&request, 1, static_cast<int>(left.count())) >= 0 || errno == EINTR);
 }
 
-// While it lives, no write can stop the program for being in the background (a line set to
-// tostop does that with SIGTTOU): the shell may take the terminal back in the middle of a frame,
-// and the program would then stop there with its screen up and unseen by the shell.
-class OutputCannotStop {
-public:
-    OutputCannotStop() {
-        sigemptyset(&stop_for_output_);
-        sigaddset(&stop_for_output_, SIGTTOU);
-        sigprocmask(SIG_BLOCK, &stop_for_output_, &before_);
-    }
-    OutputCannotStop(const OutputCannotStop&) = delete;
-    OutputCannotStop& operator=(const OutputCannotStop&) = delete;
-    ~OutputCannotStop() {
-        if (sigismember(&before_, SIGTTOU) == 0) {
-            sigprocmask(SIG_UNBLOCK, &stop_for_output_, nullptr);
-        }
-    }
-
-private:
-    sigset_t stop_for_output_{};
-    sigset_t before_{};
-};
-
 // A frame goes out only while the program holds the terminal; its screen is left whoever holds it.
 enum class Output { drawing, leaving };
 
@@ -127,7 +135,10 @@ std::string_view send(int descriptor, std::string_view bytes,
     if (bytes.empty()) {
         return {};
     }
-    const OutputCannotStop held;
+    // No write may stop the program for being in the background (a line set to tostop does that):
+    // the shell may take the terminal back in the middle of a frame, and the program would then
+    // stop there with its screen up and unseen by the shell.
+    const HeldBack output_cannot_stop(SIGTTOU);
     timespec start{};
     ::clock_gettime(CLOCK_MONOTONIC, &start);
     while (!bytes.empty() && (kind == Output::leaving || holds_tty())) {
@@ -249,6 +260,12 @@ void restore_tty() {
     }
     on_alternate_screen = false;
     found_settings.reset();
+}
+
+void leave_screen_to_shell() {
+    if (on_alternate_screen && shell_holds_tty()) {
+        restore_tty();
+    }
 }
 
 void drop_unread_keys() {

@@ -34,6 +34,11 @@ inline constexpr std::chrono::seconds patience_at_the_end{1};
 /// long for a terminal that does not read. Safe in a signal handler.
 void restore_tty();
 
+/// Leaves the program's screen, as restore_tty does, once the shell that runs the program's job
+/// holds the terminal, since the shell would otherwise work on that screen. While another job
+/// holds it, the terminal shows that job's screen, and nothing is written to it.
+void leave_screen_to_shell();
+
 /// Throws away what was typed and is not read yet.
 void drop_unread_keys();
 

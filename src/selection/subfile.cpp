@@ -46,7 +46,7 @@ NewSubfile ask_new_subfile(const PathTable& paths, const SetChoice& set) {
         }
         const std::string file_name = data_file_name(paths, {set.name, designator});
         if (inputs.includes(file_name)) {
-            refuse_filespec({designator_field.row, 34});
+            refuse_filespec({designator_field.row, 34}, "BAD FILESPEC", designator_box, Style::key);
             continue;
         }
         put_label({15, 16, Style::key, loading_data_file});

@@ -83,6 +83,28 @@ TEST_F(Edit, SteppingStopsAtBothEnds) {
     EXPECT_EQ(visited("14,", {"{Down}", "{Down}", "{Up}"}), "4554");
 }
 
+TEST_F(Edit, AMessageInTheKeyBoxTakesItsRowAlone) {
+    // The row below the keys holds one message at a time, however long the one before it was.
+    const auto alone = [](int column, const std::string& message) {
+        return "       \u2502" + std::string(column - 9, ' ') + message +
+               std::string(60 - column - message.size(), ' ') + "\u2502";
+    };
+    const Outcome deleted = edit("12,{Up}{Up}D{Esc}");
+    EXPECT_TRUE(finished(deleted));
+    ASSERT_TRUE(deleted.paused_at("ENTRY DELETED"));
+    for (const Shot& shot : deleted.pauses) {
+        if (shot.shows("ENTRY DELETED")) {
+            EXPECT_EQ(shot.row(24), alone(20, "ENTRY DELETED"));
+        }
+    }
+
+    // The only entry is the first and the last.
+    write_set("SITE", Bones{bone("A", "BOS")});
+    const Outcome only = edit("11,{Look}{Esc}");
+    EXPECT_TRUE(finished(only));
+    EXPECT_EQ(only.looks.at(0).row(24), alone(32, "END OF FILE."));
+}
+
 TEST_F(Edit, SearchFindsMatchesInBothDirectionsAndWrapsOnlyToTheFirst) {
     const std::string cattle = ",bos," + down(7) + ",";
     EXPECT_EQ(visited("22," + cattle, {"{Down}", "{Down}", "{Up}", "{Up}", "{Up}"}), "455411");

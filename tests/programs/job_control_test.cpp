@@ -31,6 +31,12 @@ const Launcher launchers[] = {
     {"ScriptOnALineThatStopsBackgroundWriters", "./run.sh ", "tostop"},
 };
 
+/// Started by the interactive shell itself, the program is a job of its own.
+const Launcher direct_launchers[] = {
+    {"Directly", ""},
+    {"DirectlyOnALineThatStopsBackgroundWriters", "", "tostop"},
+};
+
 /// A program at the first question that it asks.
 struct Question {
     std::string command;
@@ -95,13 +101,18 @@ protected:
                                  "\necho \"status $? round $1\"\n");
         ::chmod("run.sh", 0700);
         program_ = program.substr(0, program.find(' '));
+        command_ = program;
     }
+
+    bool started_directly() const { return GetParam().command.empty(); }
 
     /// Once the program runs in the foreground, since the screen may still show the text that it
     /// waits for from the round before.
     void start(int round) {
         round_ = round;
-        terminal.type(GetParam().command + std::to_string(round) + ",");
+        terminal.type((started_directly() ? shell_command(command_)
+                                          : GetParam().command + std::to_string(round)) +
+                      ",");
         ASSERT_TRUE(terminal.wait_until(
             [&] { return terminal.job(program_) && !terminal.shell_in_foreground(); }));
     }
@@ -172,10 +183,13 @@ protected:
 
     void interrupt(int round) {
         terminal.type("\x03");
-        ASSERT_TRUE(terminal.wait_for("status 130 round " + std::to_string(round)));
+        if (!started_directly()) {
+            ASSERT_TRUE(terminal.wait_for("status 130 round " + std::to_string(round)));
+        }
     }
 
     std::string program_;
+    std::string command_;
     int round_ = 0;
     bool devices_prepared_ = prepare_devices();
     PseudoTerminal terminal{"env PS1='prompt> ' bash --norc --noediting -i"};
@@ -323,7 +337,137 @@ TEST_P(UnderJobControl, AnEndRequestThatComesWithAStopEndsTheRun) {
     }
 }
 
+/// Stopped and continued from outside, as by `kill -STOP` and `kill -CONT` from another shell.
+class FromOutside : public UnderJobControl {
+protected:
+    /// Stopped in the foreground, the job is taken for stopped by the shell, which takes the
+    /// terminal back, and continued it runs on in the background: the program must leave its
+    /// screen to the shell then, as at a stop of its own. Stopped and continued there once more,
+    /// it must draw nothing and leave the line as the shell has it. What the shell wrote on the
+    /// program's screen while the job was stopped goes with that screen.
+    void stop_and_continue_from_outside() {
+        const pid_t program = terminal.job(program_)->pid;
+        const pid_t job = PseudoTerminal::group_of(program);
+        const auto continue_job = [&] { ::kill(-job, SIGCONT); };
+        ::kill(-job, SIGSTOP);
+        ASSERT_TRUE(terminal.wait_for_shell(Jobs::stopped));
+        ASSERT_TRUE(terminal.continue_job(program, continue_job));
+        ASSERT_TRUE(terminal.take_all_sent());
+        EXPECT_TRUE(terminal.is_restored()) << "continued in the background";
+
+        terminal.type("echo shell $((6 * 7)),");
+        ASSERT_TRUE(terminal.wait_until([&] {
+            const int row = terminal.cursor_row();
+            return terminal.row(row - 1) == "shell 42" && terminal.row(row) == "prompt>";
+        }));
+        const std::string shell_screen = terminal.text();
+        ::kill(-job, SIGSTOP);
+        ASSERT_TRUE(terminal.wait_for_shell(Jobs::stopped));
+        ASSERT_TRUE(terminal.continue_job(program, continue_job));
+        ASSERT_TRUE(terminal.take_all_sent());
+        EXPECT_TRUE(terminal.is_restored()) << "stopped and continued in the background";
+        EXPECT_EQ(terminal.text(), shell_screen) << "stopped and continued in the background";
+    }
+};
+
+TEST_P(FromOutside, EveryProgramLeavesTheShellItsScreenAndDrawsItWholeAtFg) {
+    write_job_folder("tabulate #nSITE $m");
+    Bones site = read_set("SITE").value();
+    int round = 0;
+    for (const Question& question : first_questions()) {
+        SCOPED_TRACE(question.command);
+        write_script(question.command);
+        ASSERT_NO_FATAL_FAILURE(start(++round));
+        terminal.type(question.keys);
+        const bool files = !question.keys.empty();
+        if (files) {
+            site.push_back(bone("A", "BOS"));
+        }
+        ASSERT_TRUE(terminal.wait_for(files ? "REC. # " + std::to_string(site.size() + 1)
+                                            : question.shown));
+        ASSERT_TRUE(terminal.wait_until_idle());
+        const std::string drawn = terminal.picture();
+        ASSERT_NO_FATAL_FAILURE(stop_and_continue_from_outside());
+
+        // The screen that fg brings back is empty: the program must draw every cell again.
+        terminal.type("fg,");
+        EXPECT_TRUE(terminal.wait_until([&] { return terminal.picture() == drawn; }))
+            << "at fg, in place of\n"
+            << drawn;
+        ASSERT_NO_FATAL_FAILURE(interrupt(round));
+        ASSERT_TRUE(terminal.wait_for_shell(Jobs::gone));
+        EXPECT_TRUE(terminal.is_restored());
+        EXPECT_EQ(read_set("SITE"), site);
+    }
+}
+
+TEST_P(FromOutside, AListingLeavesTheShellItsScreenAndGoesOnAtFg) {
+    // In a listing the program draws all the time: it must not go on doing so in the background.
+    write_options({{7, 1}});
+    write_set("SITE", Bones(50000, bone("A", "BOS")));
+    write_script("entry -1SITE -2~");
+    ASSERT_NO_FATAL_FAILURE(start(1));
+    ASSERT_TRUE(terminal.wait_for("Return to Main Menu"));
+    terminal.type("RS");
+    ASSERT_TRUE(terminal.wait_for("> 1   BOS,"));
+    ASSERT_NO_FATAL_FAILURE(stop_and_continue_from_outside());
+
+    terminal.type("fg,");
+    ASSERT_TRUE(terminal.wait_until([&] {
+        const std::string text = terminal.text();
+        return contains(text, "   BOS,") && !contains(text, "prompt>");
+    }));
+    ASSERT_NO_FATAL_FAILURE(interrupt(1));
+    ASSERT_TRUE(terminal.wait_for_shell(Jobs::gone));
+    EXPECT_TRUE(terminal.is_restored());
+}
+
+TEST_P(UnderJobControl, WhereOnlyItsShellIsStoppedAKeyForAnotherJobNeverStopsIt) {
+    // The shell takes the terminal back as it finds the program's shell stopped, while the program
+    // waits for a key and knows nothing of it. A key for a job that does not read it, here a
+    // sleep, is there for the program to read: that read would stop it with its screen up. Read
+    // in vain, it shows the program that it is in the background, where it leaves its screen once
+    // the shell has the terminal.
+    write_script("edit -1SITE -2~");
+    write_set("SITE", Bones{bone("A", "BOS")});
+    ASSERT_NO_FATAL_FAILURE(start(1));
+    ASSERT_TRUE(terminal.wait_for("Press the number of the desired function."));
+    ASSERT_TRUE(terminal.wait_until_idle());
+    const std::string drawn = terminal.picture();
+    const pid_t program = terminal.job(program_)->pid;
+    for (const Process& process : terminal.jobs()) {
+        if (process.pid != program) {
+            ::kill(process.pid, SIGSTOP);
+        }
+    }
+    ASSERT_TRUE(terminal.wait_until([&] { return terminal.shell_in_foreground(); }));
+    terminal.type("sleep 1000,");
+    ASSERT_TRUE(terminal.wait_until([&] {
+        const auto sleep = terminal.job("sleep");
+        return sleep && terminal.line.foreground() == PseudoTerminal::group_of(sleep->pid);
+    }));
+    terminal.type("x,");
+    ASSERT_TRUE(terminal.wait_until([&] {
+        return PseudoTerminal::waits_a_while(program) || terminal.job(program_)->state == 'T';
+    }));
+    EXPECT_NE(terminal.job(program_)->state, 'T');
+
+    terminal.type("\x03");
+    ASSERT_TRUE(terminal.wait_until([&] { return terminal.shell_in_foreground(); }));
+    EXPECT_TRUE(terminal.wait_until([&] { return terminal.is_restored(); }));
+    terminal.type("fg,");
+    EXPECT_TRUE(terminal.wait_until([&] { return terminal.picture() == drawn; }));
+    ASSERT_NO_FATAL_FAILURE(interrupt(1));
+    ASSERT_TRUE(terminal.wait_for_shell(Jobs::gone));
+    EXPECT_TRUE(terminal.is_restored());
+}
+
 INSTANTIATE_TEST_SUITE_P(Shells, UnderJobControl, testing::ValuesIn(launchers),
+                         [](const auto& started) { return started.param.name; });
+
+INSTANTIATE_TEST_SUITE_P(Shells, FromOutside,
+                         testing::Values(launchers[0], launchers[1], launchers[2],
+                                         direct_launchers[0], direct_launchers[1]),
                          [](const auto& started) { return started.param.name; });
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <poll.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdlib>
 #include <memory>
@@ -395,17 +396,11 @@ TEST_F(OnATerminal, StoppedFromOutsideOrNotItDrawsOnlyInTheForeground) {
             // once it waits again it has had every chance to touch them.
             stop(terminal);
             ASSERT_TRUE(terminal.wait_for_shell(Jobs::stopped));
-            terminal.type("bg,");
-            ASSERT_TRUE(terminal.wait_until([&] {
-                const int row = terminal.cursor_row();
-                return terminal.row(row - 1).ends_with(" &") &&
-                       terminal.row(row).starts_with("prompt>");
-            }));
-            const std::string shell_screen = terminal.text();
-            ASSERT_TRUE(terminal.wait_until([&] { return terminal.jobs().at(0).state == 'S'; }));
+            ASSERT_TRUE(
+                terminal.continue_job(terminal.job("entry")->pid, [&] { terminal.type("bg,"); }));
             ASSERT_TRUE(terminal.take_all_sent());
-            EXPECT_EQ(terminal.text(), shell_screen);
-            EXPECT_TRUE(terminal.line.is_as_found());
+            EXPECT_TRUE(terminal.is_restored());
+            EXPECT_FALSE(contains(terminal.text(), "REC. #"));
 
             terminal.type("kill %%,");
             ASSERT_TRUE(terminal.wait_for_shell(Jobs::gone));
@@ -445,6 +440,144 @@ TEST_F(OnATerminal, StartedInTheBackgroundItTouchesNothingUntilFg) {
         EXPECT_TRUE(terminal.is_restored());
         // Only the program's own screen is cleared as it is left.
         EXPECT_TRUE(contains(terminal.text(), "[1] "));
+    }
+}
+
+TEST_F(OnATerminal, LeavingFromTheBackgroundOnAStalledLineThatStopsWritersItIsAsFoundAtLast) {
+    // Stopped from outside, the program's screen is still up when the shell takes the terminal
+    // back; a continue or an end makes it leave from the background. Past the program's patience
+    // with a terminal that takes nothing, a detached writer sends the rest, and on a line set to
+    // tostop that writer must not be stopped for writing from the background either.
+    const std::pair<std::string, bool> requests[] = {{"kill -CONT %1", true}, {"kill %1", false}};
+    for (const auto& [request, runs_on] : requests) {
+        SCOPED_TRACE(request);
+        forget_the_set();
+        PseudoTerminal terminal(shell);
+        terminal.type("stty tostop && echo set $((6 * 7)),");
+        ASSERT_TRUE(terminal.wait_for("set 42"));
+        terminal.line.take_settings_as_found();
+        terminal.type(entry + ",");
+        ASSERT_TRUE(file_one(terminal));
+        const pid_t program = terminal.job("entry")->pid;
+        ::kill(program, SIGSTOP);
+        ASSERT_TRUE(terminal.wait_for_shell(Jobs::stopped));
+        terminal.line.stop_output();
+        terminal.type(request + ",");
+        const auto others = [&] {
+            std::vector<Process> found = terminal.jobs();
+            std::erase_if(found, [&](const Process& one) { return one.pid == program; });
+            return found;
+        };
+        ASSERT_TRUE(terminal.wait_until([&] { return !others().empty(); }));
+        terminal.line.resume_output();
+        const auto stopped = [&] {
+            return std::ranges::any_of(terminal.jobs(),
+                                       [](const Process& one) { return one.state == 'T'; });
+        };
+        ASSERT_TRUE(terminal.wait_until([&] { return others().empty() || stopped(); }));
+        EXPECT_FALSE(stopped()) << "stopped for writing";
+        if (!runs_on) {
+            ASSERT_TRUE(terminal.wait_for_shell(Jobs::gone));
+        }
+        ASSERT_TRUE(terminal.take_all_sent());
+        EXPECT_TRUE(terminal.is_restored());
+        if (runs_on) {
+            terminal.type("fg,");
+            ASSERT_TRUE(terminal.wait_until([&] {
+                return contains(terminal.text(), "REC. # 2") &&
+                       !contains(terminal.text(), "prompt>");
+            }));
+            terminal.type("\x03");
+            ASSERT_TRUE(terminal.wait_for_shell(Jobs::gone));
+            EXPECT_TRUE(terminal.is_restored());
+        }
+        EXPECT_EQ(read_set("SITE"), Bones{bone("A", "BOS")});
+    }
+}
+
+TEST_F(OnATerminal, ContinuedWhileAnotherJobHoldsTheTerminalItTouchesNothingUntilTheShellHasIt) {
+    /// A job that takes the terminal while the program is stopped: its command, its process, a text
+    /// that shows it in front, the keys that it answers with a text, and the keys that end it.
+    struct OtherJob {
+        std::string command;
+        std::string process;
+        std::string shown;
+        std::string keys;
+        std::string answer;
+        std::string ending;
+    };
+    write_set("OTHER", Bones{bone("A", "SUS")});
+    const OtherJob others[] = {
+        // With the line set as it wants it.
+        {"stty -echo && echo other $((6 * 7)) && cat; stty echo", "cat", "other 42", "meow,",
+         "meow", "\x04"},
+        {shell_command("edit -1OTHER -2~"), "edit", "Press the number of the desired function.",
+         "1", "Enter the record number", "\x03"},
+    };
+    // The program may look at the terminal between the other job's end and fg, or be stopped then
+    // and find itself in front at once, on a screen that the other job may have left.
+    for (const bool looks_before_fg : {true, false}) {
+        for (const OtherJob& other : others) {
+            SCOPED_TRACE(other.process + (looks_before_fg ? ", looked before fg" : ", stopped"));
+            forget_the_set();
+            // A shell that tells of stopped jobs only at its prompt, which does not come while the
+            // other job runs.
+            PseudoTerminal terminal("env PS1='prompt> ' bash --norc --noediting -i");
+            terminal.type(entry + ",");
+            ASSERT_TRUE(file_one(terminal));
+            ASSERT_TRUE(terminal.wait_until_idle());
+            const std::string drawn = terminal.picture();
+            const pid_t program = terminal.job("entry")->pid;
+            ::kill(program, SIGSTOP);
+            ASSERT_TRUE(terminal.wait_for_shell(Jobs::stopped));
+            terminal.type(other.command + ",");
+            ASSERT_TRUE(terminal.wait_until([&] {
+                const auto job = terminal.job(other.process);
+                return job && terminal.line.foreground() == PseudoTerminal::group_of(job->pid) &&
+                       contains(terminal.text(), other.shown);
+            }));
+            ASSERT_TRUE(terminal.wait_until_idle());
+            terminal.line.take_settings_as_found();
+            const std::string shown = terminal.picture();
+
+            // Neither a continue nor a resize that reaches the program makes it write, or set the
+            // line: the terminal shows the other job.
+            const auto continued = [&] { ::kill(program, SIGCONT); };
+            ASSERT_TRUE(terminal.continue_job(program, continued));
+            ::kill(program, SIGWINCH);
+            ::kill(program, SIGSTOP);
+            ASSERT_TRUE(terminal.continue_job(program, continued));
+            ASSERT_TRUE(terminal.take_all_sent());
+            EXPECT_EQ(terminal.picture(), shown);
+            EXPECT_TRUE(terminal.line.is_as_found());
+            terminal.type(other.keys);
+            ASSERT_TRUE(terminal.wait_for(other.answer));
+
+            if (!looks_before_fg) {
+                ::kill(program, SIGSTOP);
+                ASSERT_TRUE(
+                    terminal.wait_until([&] { return terminal.job("entry")->state == 'T'; }));
+            }
+            terminal.type(other.ending);
+            ASSERT_TRUE(terminal.wait_until(
+                [&] { return !terminal.job(other.process) && terminal.shell_in_foreground(); }));
+            terminal.line.take_settings_as_found();
+            if (looks_before_fg) {
+                // Once the shell has the terminal again, the program's screen goes.
+                EXPECT_TRUE(terminal.wait_until([&] { return terminal.is_restored(); }));
+            }
+            terminal.type("fg,");
+            EXPECT_TRUE(terminal.wait_until([&] {
+                return terminal.shows_alternate_screen() && terminal.picture() == drawn;
+            })) << "in place of\n"
+                << drawn;
+            terminal.type(form("SUS") + ",");
+            ASSERT_TRUE(terminal.wait_for("REC. # 3"));
+            terminal.type("\x03");
+            ASSERT_TRUE(terminal.wait_for_shell(Jobs::gone));
+            EXPECT_TRUE(terminal.is_restored());
+            EXPECT_EQ(read_set("SITE"), (Bones{bone("A", "BOS"), bone("A", "SUS")}));
+        }
     }
 }
 

@@ -71,6 +71,18 @@ struct OutputQuestion {
 };
 
 // Each would make a file that no list shows, or one named after a drive: "far/.DAT", "far/..DAT".
+TEST_F(TypedNames, TheRefusalOfALongNameLeavesNothingOfItBesideTheMessage) {
+    const Outcome outcome = run("index -1SITE -2~", "far/./././././././,ix,1234567 ");
+    EXPECT_TRUE(finished(outcome));
+    ASSERT_TRUE(outcome.paused_at("BAD FILESPEC"));
+    for (const Shot& shot : outcome.pauses) {
+        if (shot.shows("BAD FILESPEC")) {
+            EXPECT_EQ(shot.row(12), std::string(14, ' ') + "\u2502" + std::string(9, ' ') +
+                                        "BAD FILESPEC" + std::string(28, ' ') + "\u2502");
+        }
+    }
+}
+
 TEST_F(TypedNames, AnOutputNameWithoutAFilePartIsRefusedAndAskedAgainInEveryProgram) {
     const std::string nameless = "far/,far\\.,A:,";
     const std::string recoding = "SUS,BOS," + repeat(",", 9);

@@ -59,6 +59,57 @@ bool waits_for_ever(pid_t process) {
     }
 }
 
+// The process as the system shows it, with its group and session.
+struct Seen {
+    Process process;
+    pid_t group;
+    pid_t session;
+};
+
+std::optional<Seen> seen(const std::filesystem::path& folder) {
+    // pid (name) state parent group session ...
+    std::ifstream status(folder / "stat");
+    std::string fields_text;
+    if (!std::getline(status, fields_text) || fields_text.rfind(')') == std::string::npos) {
+        return std::nullopt;
+    }
+    const auto name_starts = fields_text.find('(') + 1;
+    const auto name_ends = fields_text.rfind(')');
+    std::istringstream fields(fields_text.substr(name_ends + 1));
+    Seen found{
+        {std::stoi(fields_text), fields_text.substr(name_starts, name_ends - name_starts), '?'},
+        0,
+        0};
+    pid_t parent = 0;
+    fields >> found.process.state >> parent >> found.group >> found.session;
+    return found;
+}
+
+std::filesystem::path folder_of(pid_t process) {
+    return "/proc/" + std::to_string(process);
+}
+
+// How often the process has given up its processor to wait: the count grows only once it has run
+// and waits again.
+long waits_so_far(pid_t process) {
+    std::ifstream status(folder_of(process) / "status");
+    constexpr std::string_view label = "voluntary_ctxt_switches:";
+    for (std::string line; std::getline(status, line);) {
+        if (line.starts_with(label)) {
+            return std::stol(line.substr(label.size()));
+        }
+    }
+    return -1;
+}
+
+// Whether the process is stopped and off its processor, so that its count of waits is final.
+bool is_stopped_for_good(pid_t process) {
+    std::ifstream call(folder_of(process) / "syscall");
+    std::string first;
+    const std::optional<Seen> now = seen(folder_of(process));
+    return now && now->process.state == 'T' && call >> first && first != "running";
+}
+
 }  // namespace
 
 Line::Line() {
@@ -286,24 +337,10 @@ std::vector<Process> PseudoTerminal::jobs() const {
     std::vector<Process> found;
     std::error_code ignored;
     for (const auto& entry : std::filesystem::directory_iterator("/proc", ignored)) {
-        // pid (name) state parent group session ...
-        std::ifstream status(entry.path() / "stat");
-        std::string fields_text;
-        if (!std::getline(status, fields_text) || fields_text.rfind(')') == std::string::npos) {
-            continue;
-        }
-        const auto name_starts = fields_text.find('(') + 1;
-        const auto name_ends = fields_text.rfind(')');
-        std::istringstream fields(fields_text.substr(name_ends + 1));
-        Process process{std::stoi(fields_text),
-                        fields_text.substr(name_starts, name_ends - name_starts), '?'};
-        pid_t parent = 0;
-        pid_t group = 0;
-        pid_t session = 0;
-        fields >> process.state >> parent >> group >> session;
-        if (session == child_ && process.pid != child_ && process.state != 'Z' &&
-            process.state != 'X') {
-            found.push_back(process);
+        const std::optional<Seen> one = seen(entry.path());
+        if (one && one->session == child_ && one->process.pid != child_ &&
+            one->process.state != 'Z' && one->process.state != 'X') {
+            found.push_back(one->process);
         }
     }
     return found;
@@ -316,6 +353,33 @@ std::optional<Process> PseudoTerminal::job(const std::string& program) const {
         }
     }
     return std::nullopt;
+}
+
+pid_t PseudoTerminal::group_of(pid_t process) {
+    const std::optional<Seen> now = seen(folder_of(process));
+    return now ? now->group : -1;
+}
+
+testing::AssertionResult PseudoTerminal::continue_job(pid_t process,
+                                                      const std::function<void()>& continuation) {
+    if (auto stopped = wait_until([&] { return is_stopped_for_good(process); }); !stopped) {
+        return stopped << "the program to stop";
+    }
+    const long before = waits_so_far(process);
+    continuation();
+    return wait_until([&] {
+               const std::optional<Seen> now = seen(folder_of(process));
+               return now && now->process.state == 'S' && waits_so_far(process) > before;
+           })
+           << "the program to run on and wait again";
+}
+
+bool PseudoTerminal::waits_a_while(pid_t process) {
+    const std::optional<Seen> now = seen(folder_of(process));
+    std::ifstream call(folder_of(process) / "syscall");
+    std::string first;
+    return now && now->process.state == 'S' && call >> first && first != "running" &&
+           !waits_for_ever(process);
 }
 
 bool PseudoTerminal::shell_in_foreground() const {

@@ -117,6 +117,18 @@ public:
     /// The process that runs the program of that name, if any.
     std::optional<Process> job(const std::string& program) const;
 
+    /// The process group, and so the job, that the process belongs to.
+    static pid_t group_of(pid_t process);
+
+    /// Continues the stopped process as the function does (by a signal, or fg or bg typed at the
+    /// shell), and waits until it has run since and waits again: it has then done what the
+    /// continue makes it do, wherever it ends up.
+    testing::AssertionResult continue_job(pid_t process, const std::function<void()>& continuation);
+
+    /// Whether the process waits with a time limit, as a program in the background does while it
+    /// looks for the terminal from time to time.
+    static bool waits_a_while(pid_t process);
+
     /// Whether the shell holds the terminal, rather than one of its jobs.
     bool shell_in_foreground() const;
 
@@ -130,6 +142,8 @@ public:
     std::string row(int number) const;
     std::string text() const;
     VTermScreenCell cell(int row_number, int column) const;
+
+    bool shows_alternate_screen() const { return alternate_screen_; }
 
     /// Every cell with its attributes and colours, and the cursor: equal for one screen only.
     std::string picture() const;
