@@ -57,10 +57,9 @@ void remove_file_for_good(const std::string& name) {
     if (!file_exists(name)) {
         return;
     }
-    const std::filesystem::path path = host_path(name);
+    remove_file(name);
     try {
-        machine().disk.remove(path);
-        machine().disk.sync_directory(path.parent_path());
+        machine().disk.sync_directory(host_path(name).parent_path());
     } catch (const std::system_error& error) {
         throw FileError(name, error.code().message());
     }

@@ -6,6 +6,7 @@
 
 #include "console/files.h"
 #include "fileset/replacement_record.h"
+#include "fileset/salvage.h"
 #include "fileset/set_replacement.h"
 
 namespace faunarc {
@@ -267,6 +268,12 @@ void FileSet::flush() {
 
 void FileSet::report_if_cut_short() {
     std::ranges::for_each(in_commit_order(), &SetFile::report_if_cut_short);
+}
+
+void FileSet::claim_salvage_output(const std::string& output_name) {
+    for (const SetFile* file : in_commit_order()) {
+        faunarc::claim_salvage_output({file}, output_name);
+    }
 }
 
 std::array<Offset, 7> FileSet::ends(Offset (SetFile::*end)() const) {

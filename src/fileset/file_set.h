@@ -5,6 +5,7 @@
 #include <map>
 #include <optional>
 #include <span>
+#include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -86,6 +87,10 @@ public:
     /// Ends the program if a file of the set could only be salvaged: for a run that has saved
     /// what it could.
     void report_if_cut_short();
+
+    /// Ends the program, before anything is written, if a file of the set is cut short and a file
+    /// already has the output's name: for a run that saves what it can.
+    void claim_salvage_output(const std::string& output_name);
 
     /// Commits all that was appended. When that fails, the headers go back to what they were, so
     /// that the set holds what it held before, or the failure says that it may hold the run.

@@ -44,15 +44,17 @@ std::string Keyboard::receive(std::optional<std::chrono::milliseconds> time) {
     }
     std::string bytes(256, '\0');
     ssize_t count = 0;
+    int failure = 0;
     {
         // Another job may have taken the terminal since the program last looked: a read would then
         // stop it there (SIGTTIN) with its screen up. Held back, the read fails instead, and the
         // program sees whose the terminal is.
         const HeldBack input_cannot_stop(SIGTTIN);
         count = ::read(STDIN_FILENO, bytes.data(), bytes.size());
+        failure = count < 0 ? errno : 0;
     }
-    const bool not_ours_now = count < 0 && errno == EIO && !holds_tty();
-    ended_ = count == 0 || (count < 0 && errno != EINTR && errno != EAGAIN && !not_ours_now);
+    const bool not_ours_now = failure == EIO && !holds_tty();
+    ended_ = count == 0 || (failure != 0 && failure != EINTR && failure != EAGAIN && !not_ours_now);
     bytes.resize(count > 0 ? count : 0);
     return bytes;
 }

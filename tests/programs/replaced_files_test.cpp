@@ -94,7 +94,7 @@ const Replacing replacing_runs[] = {
      {"SITE.CT~"},
      "2contexts,site,alt",
      true,
-     {"CONTEXTS.CR~"}},
+     with({"CONTEXTS.CR~", "SITE.F~~"}, set_companions)},
     // Only Esc or an empty new context finishes the file; an end in between leaves the old one.
     {"RecontextTyped",
      "recontext",

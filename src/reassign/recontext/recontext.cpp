@@ -6,7 +6,6 @@
 #include "console/waiting.h"
 #include "fileset/command_line.h"
 #include "fileset/file_set.h"
-#include "fileset/salvage.h"
 #include "reassign/recontext/criterion_dialogue.h"
 #include "reassign/screens.h"
 
@@ -77,7 +76,7 @@ NamedContexts open_new_contexts(const PathTable& paths, NamedSet& original) {
         // A set's own context file is not an alternative one, whichever set it belongs to.
         const bool is_a_sets_own = file_exists(set_names(name_with_path).data);
         if (name != original.typed_name && !same_file(file, original_file) && !is_a_sets_own) {
-            claim_salvage_output({&original.set.contexts.file()}, file);
+            original.set.claim_salvage_output(file);
             return {name, ContextFile(SetFile::replacing(file))};
         }
         refuse_filespec({12, 25}, "    BAD FILESPEC             ");
