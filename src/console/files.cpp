@@ -68,9 +68,7 @@ void remove_file_for_good(const std::string& name) {
 void put_draft_in_place(const std::string& name) {
     try {
         if (const std::optional<std::filesystem::path> draft = left_draft(name)) {
-            std::string place = draft->string();
-            place.pop_back();  // The "$" that marks a draft.
-            machine().disk.rename(*draft, place);
+            machine().disk.rename(*draft, replacement_target(name));
             machine().disk.sync_directory(draft->parent_path());
         }
     } catch (const std::system_error& error) {

@@ -127,6 +127,11 @@ void Stream::sync() {
     checked([&] { file_.sync(); });
 }
 
+void Stream::unshare() {
+    flush();
+    checked([&] { file_.unshare(); });
+}
+
 void Stream::take_name() {
     flush();
     checked([&] { file_.take_name(); });
@@ -138,13 +143,17 @@ void Stream::close() {
 }
 
 Stream open_or_exit(const std::string& name, OpenMode mode) {
-    // Such a name is taken, so it is no missing file; and any open but a replacement, which takes
-    // the name whatever stands there, would make a file where the link points.
-    if (mode != OpenMode::replace && platform::is_broken_link(name)) {
+    // Such a name is taken, so it is no missing file; and any open but one that makes its file
+    // new, whatever stands at the name, would make a file where the link points.
+    const bool made_new =
+        mode == OpenMode::replace || mode == OpenMode::replace_own || mode == OpenMode::create;
+    if (!made_new && platform::is_broken_link(name)) {
         throw CannotOpen(name, "it is a link that leads to no file");
     }
     try {
         return Stream(platform::File(name, mode), name);
+    } catch (const platform::DraftInTheWay& error) {
+        throw CannotOpen(mode == OpenMode::create ? name : name + "$", error.code().message());
     } catch (const platform::FolderInUse&) {
         throw CannotOpen(name, "another program is writing in this folder");
     } catch (const platform::FileInUse& error) {

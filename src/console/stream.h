@@ -56,6 +56,10 @@ public:
     /// Returns once everything written is on the disk.
     void sync();
 
+    /// Goes on with a copy of its own of a file that has other names, which takes this one when
+    /// it is closed, so that those keep their bytes.
+    void unshare();
+
     /// Puts a file opened to replace another in that one's place, whole and on the disk.
     void take_name();
 

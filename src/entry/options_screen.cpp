@@ -82,9 +82,10 @@ void switch_option(Options& options, char key) {
         word_for(std::ranges::all_of(each_kind, [&](Option kind) { return options.is_on(kind); }));
 }
 
-void save_or_warn(const Options& options, std::string_view file_name) {
+void save_or_warn(const Options& options, std::string_view file_name,
+                  OpenMode mode = OpenMode::replace) {
     try {
-        save_options(options, file_name);
+        save_options(options, file_name, mode);
     } catch (const FatalError& failure) {
         show_warning(std::string(failure.what()) +
                      ": options not saved, but in force for this run.");
@@ -101,7 +102,8 @@ void options_screen(Options& options) {
         key = get_menu_key();
         clear_row(25);
         if (key == Key::f1) {
-            save_or_warn(options, "KVCONFIG.CF~");
+            // A copy for other tools, which the program keeps for itself.
+            save_or_warn(options, "KVCONFIG.CF~", OpenMode::replace_own);
         }
         switch_option(options, character_of(key));
     }

@@ -88,14 +88,17 @@ PathTable read_path_config() {
 }
 
 // A new or short file gets the paths that it already reads as, and no hole in their place.
-void save_options(const Options& options, std::string_view file_name) {
+void save_options(const Options& options, std::string_view file_name, OpenMode mode) {
+    const bool followed = mode != OpenMode::replace_own || !is_link(file_name);
     std::vector<std::byte> bytes;
     append_bytes(
-        bytes, bytes_of(paths_in(read_config_file(file_name).value_or(std::vector<std::byte>()))));
+        bytes,
+        bytes_of(paths_in(followed ? read_config_file(file_name).value_or(std::vector<std::byte>())
+                                   : std::vector<std::byte>())));
     for (const std::int16_t word : options.words) {
         append_number<word_size>(bytes, word);
     }
-    Stream stream = open_or_exit(std::string(file_name), OpenMode::replace);
+    Stream stream = open_or_exit(std::string(file_name), mode);
     stream.write(bytes);
     stream.close();
 }

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/file.h"
+
 namespace faunarc {
 
 /// The seven directories, in the order of the configuration file.
@@ -68,7 +70,10 @@ Configuration read_config();
 PathTable read_path_config();
 
 /// Writes the option words into a file in the current directory, leaving its paths as they are.
-/// Throws FatalError, also for a file longer than the format, which is then left as it is.
-void save_options(const Options& options, std::string_view file_name);
+/// Throws FatalError, also for a file longer than the format, which is then left as it is. With
+/// OpenMode::replace_own the file is a copy of the program's own: a link at its name is neither
+/// read nor written, and gives way to the new file.
+void save_options(const Options& options, std::string_view file_name,
+                  OpenMode mode = OpenMode::replace);
 
 }  // namespace faunarc

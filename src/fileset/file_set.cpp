@@ -341,13 +341,19 @@ void FileSet::take_names(const SetNames& names) {
     data.file().sync();
     ReplacementRecord record;
     std::ranges::transform(in_order_of_names(), record.begin(), &SetFile::mark);
+    // The data file is committed once it has its name, though the sync after the rename fails;
+    // from its copy on, should it have other names, it is a draft again.
+    bool copied = false;
     try {
         write_record(names.data, record);
         data.file().take_name();
         std::ranges::for_each(companions, &SetFile::take_name);
+        copied = true;
+        data.file().unshare();
         data.file().update_header();
+        data.file().take_name();
     } catch (const FileError& failure) {
-        if (!data.file().is_draft()) {
+        if (copied || !data.file().is_draft()) {
             finish_after(names, failure);
         }
         // Not committed: the drafts go as the files close, and the old set stands.
@@ -385,8 +391,9 @@ void FileSet::close() {
 FileSet open_file_set(const PathTable& paths, const SetChoice& set, Access access, NewSet new_set) {
     put_label({5, 16, Style::key, loading_data_file});
     const SetNames names = set_names(paths, set, new_set);
+    DataFile data(names.data, access);  // First, as in every opening of a set.
     ContextFile contexts(names.contexts, access);
-    return FileSet(DataFile(names.data, access), std::move(contexts), names, access);
+    return FileSet(std::move(data), std::move(contexts), names, access);
 }
 
 void open_alternative_context(ContextFile& contexts, const PathTable& paths, const SetChoice& set,

@@ -40,6 +40,9 @@ struct DamagedEntryInTheWay : std::exception {
 class FileSet {
 public:
     /// Opens the files, or ends the program, before anything is written, if a header is damaged.
+    /// The data file comes first, and so it must wherever a set's files are opened: while it is
+    /// held, nobody can finish a replacement of the set, so the companions opened after it are
+    /// the ones that belong to it.
     FileSet(const SetNames& names, Access access);
     FileSet(DataFile open_data, ContextFile open_contexts, const SetNames& names, Access access);
 

@@ -66,7 +66,7 @@ std::string record_name(const std::string& data_name) {
 }
 
 void write_record(const std::string& data_name, const ReplacementRecord& record) {
-    Stream stream = open_or_exit(record_name(data_name), OpenMode::replace);
+    Stream stream = open_or_exit(record_name(data_name), OpenMode::replace_own);
     stream.write(record_bytes(record));
     stream.close();
 }

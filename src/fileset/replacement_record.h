@@ -33,7 +33,8 @@ using ReplacementRecord = std::array<FileMark, 7>;
 /// leads to, under that file's name with the extension RP~.
 std::string record_name(const std::string& data_name);
 
-/// Puts the record in the place of any other, whole and on the disk when this returns.
+/// Puts the record in the place of whatever stands at its name, which is never followed, whole and
+/// on the disk when this returns.
 void write_record(const std::string& data_name, const ReplacementRecord& record);
 
 /// The record, if one is there and whole. Ends the program if it is there but cannot be read.

@@ -75,6 +75,9 @@ public:
     /// of several files that failed part of the way.
     void take_back(Offset committed_end);
 
+    /// Goes on with a copy of its own where the file has other names, which keep their bytes.
+    void unshare() { stream().unshare(); }
+
     /// Puts a replacement in the place of the old file, with what it holds so far.
     void take_name() { stream().take_name(); }
 

@@ -58,9 +58,12 @@ Found find_recorded(const std::string& companion, const FileMark& mark) {
         one ? "not as the replacement recorded it" : "not as the replacement recorded them");
 }
 
+// Only once every companion has its name may the entries count. A data file that has other
+// names, in a copy of the folder made of hard links, keeps its "****" under them: that copy has
+// the run's drafts too, and is finished from them when it is opened.
 void complete(std::span<const std::string> drafted, Stream& data) {
     std::ranges::for_each(drafted, put_draft_in_place);
-    // Only once every companion has its name may the entries count.
+    data.unshare();
     std::array<std::byte, SetFile::header_size> header{};
     store_number<SetFile::header_size>(header, 0, data.size());
     data.seek(0);

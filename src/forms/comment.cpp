@@ -14,6 +14,11 @@ std::string comment_scratch_name(const PathTable& paths) {
 
 std::optional<std::string> enter_comment(const PathTable& paths) {
     const std::string name = comment_scratch_name(paths);
+    // A file at the name is the comment to edit, but through a link there, or a second name of
+    // another file, the editor would write what may be anybody's file.
+    if (is_link(name) || has_other_names(name)) {
+        remove_file(name);
+    }
     fresh_screen();
     if (!platform::run_editor(name)) {
         return std::nullopt;

@@ -11,6 +11,7 @@
 #include <string>
 #include <thread>
 #include <utility>
+#include <vector>
 
 #include "platform/machine.h"
 #include "platform/paths.h"
@@ -44,18 +45,34 @@ int open_flags(OpenMode mode) {
     }
 }
 
-/// Why a pipe, a device or a socket will not do where a file is expected.
+/// Why a file will not do as it stands: a pipe, a device or a socket where a file is expected;
+/// or, where output is appended, a link that leads to a file or a file with other names, since
+/// either could be anybody's file, while a device or a pipe is what such a link is for.
 class FileKind : public std::error_category {
 public:
+    enum Fault { not_a_file = 1, link_to_a_file, shared_file };
+
     const char* name() const noexcept override { return "file kind"; }
-    std::string message(int /*condition*/) const override {
-        return "Not a file but a pipe or a device";
+    std::string message(int condition) const override {
+        switch (condition) {
+        case link_to_a_file:
+            return "A link to a file, where only a device or a pipe may be reached through a link";
+        case shared_file:
+            return "A file with other names, which would change with it";
+        default:
+            return "Not a file but a pipe or a device";
+        }
     }
 };
 
-std::error_code not_a_file() {
+std::error_code kind_fault(FileKind::Fault fault) {
     static const FileKind kind;
-    return {1, kind};
+    return {fault, kind};
+}
+
+bool is_link(const std::filesystem::path& path) {
+    struct stat status {};
+    return ::lstat(path.c_str(), &status) == 0 && S_ISLNK(status.st_mode);
 }
 
 struct stat status_of(int descriptor) {
@@ -103,7 +120,8 @@ void refuse_unless_writable(const std::filesystem::path& path, const struct stat
 
 // A set written in place and the printer's running record are the user's to keep, and are refused
 // before a byte of them changes. A file that the open makes is the program's own, whatever rights
-// the user's mask gives it; and a work file, emptied at each use, is nobody's to keep.
+// the user's mask gives it. The printer may be a link to a device or a pipe, but not to a file,
+// which could be anybody's.
 int open_where_it_stands(const std::filesystem::path& path, OpenMode mode) {
     const int flags = open_flags(mode);
     if (mode != OpenMode::update && mode != OpenMode::append) {
@@ -118,6 +136,12 @@ int open_where_it_stands(const std::filesystem::path& path, OpenMode mode) {
     }
     try {
         if (const struct stat status = status_of(found); S_ISREG(status.st_mode)) {
+            if (mode == OpenMode::append && is_link(path)) {
+                throw std::system_error(kind_fault(FileKind::link_to_a_file));
+            }
+            if (mode == OpenMode::append && status.st_nlink > 1) {
+                throw std::system_error(kind_fault(FileKind::shared_file));
+            }
             refuse_unless_writable(path, status);
         }
     } catch (...) {
@@ -181,7 +205,7 @@ void clear_draft_name(const std::filesystem::path& draft) {
         if (errno == ENOENT) {
             return;
         }
-        throw_system_error();
+        throw DraftInTheWay(errno, std::system_category());
     }
     if (S_ISREG(status.st_mode) && status.st_nlink == 1) {
         const int found =
@@ -194,7 +218,11 @@ void clear_draft_name(const std::filesystem::path& draft) {
             throw FileInUse(true);
         }
     }
-    machine().disk.remove(draft);
+    try {
+        machine().disk.remove(draft);
+    } catch (const std::system_error& error) {
+        throw DraftInTheWay(error.code());
+    }
 }
 
 // The owner and the group as far as the system lets this program give them: only root gives a
@@ -258,13 +286,14 @@ FileLock::~FileLock() {
 
 File::File(std::string_view name, OpenMode mode) : path_(host_path(name)) {
     try {
+        const bool replacing = mode == OpenMode::replace || mode == OpenMode::replace_own;
         const std::optional<struct stat> replaced =
-            mode == OpenMode::replace ? lock_replaced_file() : std::nullopt;
-        if (replaced_path_.empty()) {
+            replacing ? lock_replaced_file(mode) : std::nullopt;
+        if (!replaced_path_.empty() || mode == OpenMode::create) {
+            make_new(mode, replaced);
+        } else {
             descriptor_ = open_where_it_stands(path_, mode);
             prepare(mode);
-        } else {
-            make_draft(replaced);
         }
     } catch (...) {
         abandon();
@@ -276,11 +305,15 @@ File::File(std::string_view name, OpenMode mode) : path_(host_path(name)) {
 }
 
 // The new file lies beside the old one, so that the rename stays on one file system. A device or
-// a pipe in the old one's place takes the output as it comes: it has nothing to lose. The old
-// file's lock is what turns a second writer away.
-std::optional<struct stat> File::lock_replaced_file() {
-    const int old = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-    if (old < 0 && errno != ENOENT) {
+// a pipe in the place of the user's file takes the output as it comes: it has nothing to lose. A
+// name that the program keeps for itself is never followed: only a regular file there is the old
+// one, and anything else gives way to the rename. The old file's lock is what turns a second
+// writer away.
+std::optional<struct stat> File::lock_replaced_file(OpenMode mode) {
+    const bool own = mode == OpenMode::replace_own;
+    const int old = ::open(path_.c_str(),
+                           O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | (own ? O_NOFOLLOW : 0));
+    if (old < 0 && errno != ENOENT && !(own && errno == ELOOP)) {
         throw_system_error();
     }
     std::optional<struct stat> status;
@@ -289,26 +322,35 @@ std::optional<struct stat> File::lock_replaced_file() {
         status = status_of(old);
         if (!S_ISREG(status->st_mode)) {
             ::close(std::exchange(replaced_descriptor_, -1));
-            return std::nullopt;
+            if (!own) {
+                return std::nullopt;
+            }
+            if (S_ISDIR(status->st_mode)) {
+                throw std::system_error(std::make_error_code(std::errc::is_a_directory));
+            }
+            status.reset();
+        } else {
+            refuse_unless_writable(path_, *status);
+            replaced_lock_.emplace(old, FileLock::Sharing::one_writer);
+            if (!own) {
+                path_ = replaced_file(path_);
+            }
         }
-        refuse_unless_writable(path_, *status);
-        replaced_lock_.emplace(old, FileLock::Sharing::one_writer);
-        path_ = replaced_file(path_);
     }
     replaced_path_ = path_;
     path_ += "$";
     return status;
 }
 
-// The draft is made new, so that it can be nothing but this program's own file, and it is locked
-// before another program could look at its name. It has the old file's rights before it holds a
-// byte.
-void File::make_draft(const std::optional<struct stat>& replaced) {
+// A draft or a work file is made new, so that it can be nothing but this program's own file, and
+// it is locked before another program could look at its name. A draft has the old file's rights
+// before it holds a byte.
+void File::make_new(OpenMode mode, const std::optional<struct stat>& replaced) {
     const DraftsLock drafts(path_.parent_path());
     clear_draft_name(path_);
-    descriptor_ = checked(::open(path_.c_str(), open_flags(OpenMode::replace) | O_EXCL | O_NOFOLLOW,
-                                 replaced ? 0600 : 0666));
-    prepare(OpenMode::replace);
+    descriptor_ = checked(
+        ::open(path_.c_str(), open_flags(mode) | O_EXCL | O_NOFOLLOW, replaced ? 0600 : 0666));
+    prepare(mode);
     if (replaced) {
         take_rights(descriptor_, *replaced);
     }
@@ -362,7 +404,7 @@ void File::prepare(OpenMode mode) {
     regular_ = S_ISREG(status.st_mode);
     // Only the printer, which is appended to, may be a device or a pipe.
     if (!regular_ && mode != OpenMode::append) {
-        throw std::system_error(not_a_file());
+        throw std::system_error(kind_fault(FileKind::not_a_file));
     }
     sequential_ = !regular_ || mode == OpenMode::append;
     if (regular_) {
@@ -375,9 +417,6 @@ void File::prepare(OpenMode mode) {
     checked(::fcntl(descriptor_, F_SETFL, open_flags(mode) & ~O_NONBLOCK));
     // A temporary name need not last: the rename that replaces it is synced.
     name_on_disk_ = !regular_ || status.st_size != 0 || !replaced_path_.empty();
-    if (mode == OpenMode::create || mode == OpenMode::replace) {
-        make_empty();
-    }
 }
 
 Offset File::size() const {
@@ -441,6 +480,52 @@ void File::sync() {
     }
 }
 
+// The copy is made as a draft is, beside what the name leads to, and is locked as the file was,
+// which stays locked against others until the copy takes its place.
+void File::unshare() {
+    const struct stat shared = status_of(descriptor_);
+    if (!replaced_path_.empty() || !regular_ || shared.st_nlink <= 1) {
+        return;
+    }
+    const std::filesystem::path target = replaced_file(path_);
+    std::filesystem::path draft = target;
+    draft += "$";
+    int copy = -1;
+    {
+        const DraftsLock drafts(draft.parent_path());
+        clear_draft_name(draft);
+        copy = checked(
+            ::open(draft.c_str(), open_flags(OpenMode::replace) | O_EXCL | O_NOFOLLOW, 0600));
+    }
+    // From here on this is a replacement like any other: should the copy fail, the draft goes
+    // and the file stays as it was.
+    replaced_descriptor_ = std::exchange(descriptor_, copy);
+    replaced_lock_ = std::exchange(lock_, std::nullopt);
+    replaced_path_ = target;
+    path_ = draft;
+    written_back_ = 0;
+    lock_.emplace(descriptor_, FileLock::Sharing::one_writer);
+    take_rights(descriptor_, shared);
+    checked(::fcntl(descriptor_, F_SETFL, open_flags(OpenMode::replace) & ~O_NONBLOCK));
+    copy_from_replaced();
+}
+
+void File::copy_from_replaced() {
+    std::vector<std::byte> block(std::size_t{1} << 20);
+    for (Offset offset = 0;;) {
+        const ssize_t count = ::pread(replaced_descriptor_, block.data(), block.size(), offset);
+        if (count < 0 && errno == EINTR) {
+            machine().terminal.attend();
+            continue;
+        }
+        if (checked(count) == 0) {
+            return;
+        }
+        write(offset, std::span(block).first(static_cast<std::size_t>(count)));
+        offset += count;
+    }
+}
+
 // The new file is whole on the disk before it takes the name, and the name is on the disk before
 // anything that relies on it follows.
 void File::take_name() {
@@ -477,8 +562,9 @@ std::filesystem::path replacement_target(std::string_view name) {
 // Where the replacement put it: beside the file that a link leads to, as long as there is one. A
 // backup made of hard links gives it a second name, which changes nothing about what it holds.
 std::optional<std::filesystem::path> left_draft(std::string_view name) {
-    std::filesystem::path path = replacement_target(name);
-    path += "$";
+    const std::filesystem::path target = replacement_target(name);
+    const std::filesystem::path path =
+        spelt_in(target.parent_path(), target.filename().string() + "$");
     struct stat status {};
     if (::lstat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode)) {
         return std::nullopt;

@@ -22,7 +22,9 @@ using Offset = std::int64_t;
 enum class OpenMode {
     read,
     update,  ///< Read and write; created when missing, never emptied.
-    create,  ///< Read and write; created, or emptied. For work files, which nobody keeps.
+    /// Read and write a new, empty file: whatever stood at the name, a link included, is removed
+    /// first and never followed. For work files, which nobody keeps.
+    create,
     append,  ///< Write at the end only; created when missing.
     /// Read and write a new file that takes the name only when it is closed. Until then it lies
     /// beside the old file under a temporary name, and the old one stays as it was, locked against
@@ -30,6 +32,11 @@ enum class OpenMode {
     /// is the program's own, whatever stood at the temporary name, with the old one's rights; an
     /// old file that may not be written is refused.
     replace,
+    /// As replace, for a name that the program keeps for itself: the record of a replacement, a
+    /// work file that one program hands to the next, a copy of the options for other tools.
+    /// Whatever stands at the name, a link included, gives way to the new file and is neither
+    /// followed nor written.
+    replace_own,
 };
 
 }  // namespace faunarc
@@ -72,8 +79,16 @@ private:
     std::optional<std::pair<dev_t, ino_t>> file_;
 };
 
+/// What stands at the temporary name of a replacement cannot be cleared away, a folder say: the
+/// failure is the draft's, not that of the file that it replaces.
+class DraftInTheWay : public std::system_error {
+public:
+    using std::system_error::system_error;
+};
+
 /// An open host file, without buffering. Failures throw std::system_error. Only a file opened to
-/// append may be a device or a pipe; anything else but a regular file is refused at once.
+/// append may be a device or a pipe, and only such a one may be reached through a link; anything
+/// else but a regular file is refused at once.
 class File {
 public:
     File(std::string_view name, OpenMode mode);
@@ -100,6 +115,11 @@ public:
     /// Returns once all that was written, and the name of a new file, is on the disk.
     void sync();
 
+    /// Where the file has other names, such as hard links in a backup, goes on with a copy of its
+    /// own that takes this name when it is closed: what is written from now on changes this name
+    /// alone, and every other keeps the bytes that it had.
+    void unshare();
+
     /// Puts a replacement in the place of the old file: synced, renamed over it, and the folder
     /// synced. Nothing for any other file.
     void take_name();
@@ -116,8 +136,9 @@ public:
 
 private:
     void prepare(OpenMode mode);
-    std::optional<struct stat> lock_replaced_file();
-    void make_draft(const std::optional<struct stat>& replaced);
+    std::optional<struct stat> lock_replaced_file(OpenMode mode);
+    void make_new(OpenMode mode, const std::optional<struct stat>& replaced);
+    void copy_from_replaced();
     void abandon() noexcept;
     void start_write_back(Offset written_to);
 
@@ -138,8 +159,9 @@ private:
 std::filesystem::path replacement_target(std::string_view name);
 
 /// The draft that a replacement of the named file left beside its target, under the target's name
-/// with "$" added: a regular file, whatever its number of names, never a link. Nothing when there
-/// is none. Whether it is the one that its run made is for the caller to tell.
+/// with "$" added, found whatever its case as every name is: a regular file, whatever its number
+/// of names, never a link. Nothing when there is none. Whether it is the one that its run made is
+/// for the caller to tell.
 std::optional<std::filesystem::path> left_draft(std::string_view name);
 
 }  // namespace faunarc::platform

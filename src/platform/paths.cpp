@@ -17,8 +17,10 @@ bool begins_with_drive(std::string_view name) {
            std::isalpha(static_cast<unsigned char>(name[0])) != 0;
 }
 
+}  // namespace
+
 // Of several spellings the lowest wins, so that the choice does not depend on directory order.
-fs::path find_in(const fs::path& directory, const std::string& component) {
+fs::path spelt_in(const fs::path& directory, const std::string& component) {
     std::error_code error;
     if (fs::exists(fs::symlink_status(directory / component, error))) {
         return directory / component;
@@ -31,8 +33,6 @@ fs::path find_in(const fs::path& directory, const std::string& component) {
     }
     return match.value_or(directory / component);
 }
-
-}  // namespace
 
 bool is_absolute(std::string_view name) {
     return name.substr(std::min(name.find_first_not_of(' '), name.size())).starts_with('/');
@@ -53,7 +53,7 @@ fs::path host_path(std::string_view name) {
     while (!name.empty()) {
         const std::string_view component = name.substr(0, name.find_first_of("/\\"));
         if (!component.empty()) {
-            path = find_in(path, std::string(component));
+            path = spelt_in(path, std::string(component));
         }
         name.remove_prefix(std::min(component.size() + 1, name.size()));
     }
@@ -79,6 +79,18 @@ bool same_place(std::string_view one_name, std::string_view other_name) {
 bool file_exists(std::string_view name) {
     std::error_code error;
     return fs::exists(fs::symlink_status(host_path(name), error));
+}
+
+bool is_link(std::string_view name) {
+    std::error_code error;
+    return fs::is_symlink(fs::symlink_status(host_path(name), error));
+}
+
+bool has_other_names(std::string_view name) {
+    std::error_code error;
+    const fs::path path = host_path(name);
+    return fs::is_regular_file(fs::symlink_status(path, error)) &&
+           fs::hard_link_count(path, error) > 1 && !error;
 }
 
 bool is_broken_link(std::string_view name) {

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <string>
 #include <string_view>
 
 namespace faunarc::platform {
@@ -11,6 +12,17 @@ namespace faunarc::platform {
 /// leading backslash stands for the current directory. Each component is found whatever its case,
 /// an exact match first, and keeps its spelling when there is none.
 std::filesystem::path host_path(std::string_view name);
+
+/// The file of that name in the directory as host_path() finds each component: the exact
+/// spelling, otherwise the lowest of those that differ from it only in case, otherwise as given.
+std::filesystem::path spelt_in(const std::filesystem::path& directory,
+                               const std::string& component);
+
+/// Whether the name is a link, wherever it leads.
+bool is_link(std::string_view name);
+
+/// Whether the name is a file that has other names too: hard links.
+bool has_other_names(std::string_view name);
 
 /// Whether the name begins, after its leading blanks, with "/": it then takes no directory.
 bool is_absolute(std::string_view name);

@@ -27,7 +27,7 @@ Source::Source(const PathTable& paths, const SetChoice& set, std::optional<ItemK
 
 Source::Source(const SetNames& names, const std::string& contexts_name,
                std::optional<ItemKind> item_kind)
-    : kind(item_kind), contexts(contexts_name, Access::read), data(names.data, Access::read) {
+    : kind(item_kind), data(names.data, Access::read), contexts(contexts_name, Access::read) {
     if (kind) {
         auxiliary.emplace(names.auxiliary, Access::read);
         items.emplace(names.*kind->file_name, Access::read);

@@ -20,8 +20,8 @@ struct Source {
     DecodedEntry read(EntryNumber number);
 
     std::optional<ItemKind> kind;
+    DataFile data;  ///< First: held, nobody can finish the set under the companions' names.
     ContextFile contexts;
-    DataFile data;
     std::optional<AuxiliaryFile> auxiliary;  ///< These two only for a table of items.
     std::optional<SetFile> items;
 

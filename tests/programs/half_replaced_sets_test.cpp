@@ -1,6 +1,12 @@
+#include <fcntl.h>
+#include <sys/file.h>
+
 #include <algorithm>
+#include <csignal>
 #include <ranges>
 #include <set>
+#include <sstream>
+#include <thread>
 
 #include "programs/jobs.h"
 
@@ -204,8 +210,8 @@ TEST_P(HalfReplacedSets, AreFinishedOnlyFromWhatTheRunLeftOrRefusedUntouched) {
                 for (const auto& [name, bytes] : after) {
                     const bool one_of_seven =
                         name == data_file || std::ranges::count(companions, name) > 0;
-                    // A second name of the data file sees its header written.
-                    EXPECT_TRUE(!of_the_set(name) || one_of_seven || name == "keep/" + data_file ||
+                    // A second name of any file, the data file's too, keeps what it held.
+                    EXPECT_TRUE(!of_the_set(name) || one_of_seven ||
                                 (before.contains(name) && before.at(name) == bytes))
                         << name;
                 }
@@ -218,6 +224,167 @@ TEST_P(HalfReplacedSets, AreFinishedOnlyFromWhatTheRunLeftOrRefusedUntouched) {
                 }
             }
         }
+    }
+}
+
+/// The seven files of the set in the current folder, and what is left of its replacement.
+Folder set_and_leftovers() {
+    Folder files;
+    for (const fs::directory_entry& file : fs::directory_iterator(".")) {
+        if (const std::string name = file.path().filename(); of_the_set(name)) {
+            files[name] = read_file(name);
+        }
+    }
+    return files;
+}
+
+/// Gives every file of the folder a second name in the folder "copy", as `cp -al . copy/` does.
+void copy_as_hard_links() {
+    fs::create_directory("copy");
+    for (const fs::directory_entry& file : fs::directory_iterator(".")) {
+        if (file.is_regular_file()) {
+            fs::create_hard_link(file.path(), "copy" / file.path().filename());
+        }
+    }
+}
+
+// A copy made of hard links shares every file with its folder, the drafts and the record too. The
+// program that finishes the set in one folder must leave the other as it was: still a set that is
+// finished to the new one when it is opened, never one with the new data file and the old
+// companions. Opened in either order, each folder is then the new set.
+TEST_P(HalfReplacedSets, CopiedAsHardLinksAreEachFinishedOnTheirOwn) {
+    const std::vector<Folder> pictures = kill_points();
+    for (std::size_t number = 0; number < pictures.size(); ++number) {
+        for (const bool copy_first : {false, true}) {
+            SCOPED_TRACE("picture " + std::to_string(number) + (copy_first ? ", copy first" : ""));
+            restore_folder(pictures[number]);
+            copy_as_hard_links();
+            const fs::path here = fs::current_path();
+            for (const fs::path& folder : copy_first ? std::vector<fs::path>{"copy", "."}
+                                                     : std::vector<fs::path>{".", "copy"}) {
+                SCOPED_TRACE(folder);
+                fs::current_path(here / folder);
+                const Outcome outcome = open_set();
+                Folder after = set_and_leftovers();
+                fs::current_path(here);
+                EXPECT_TRUE(finished(outcome));
+                for (const std::string& name : seven) {
+                    EXPECT_EQ(after[name], end.at(name)) << name;
+                }
+                EXPECT_TRUE(!after.contains(record) || !begins_unfinished(pictures[number]));
+            }
+        }
+    }
+}
+
+// Drafts are found as every file is, whatever the case of their names, and take the names that
+// their files have: a tool that spells them otherwise keeps the set from neither.
+TEST_P(HalfReplacedSets, DraftsSpeltInAnotherCaseAreFinishedIntoTheirFilesNames) {
+    const Folder picture = kill_points().front();
+    restore_folder(picture);
+    int respelt = 0;
+    for (const auto& [name, bytes] : picture) {
+        if (is_draft(name)) {
+            fs::rename(name, "Old" + name.substr(3));
+            ++respelt;
+        }
+    }
+    ASSERT_EQ(respelt, 6) << "the first picture after the commit has every companion as a draft";
+    EXPECT_TRUE(finished(open_set()));
+    const Folder after = set_and_leftovers();
+    for (const std::string& name : seven) {
+        EXPECT_EQ(after.at(name), end.at(name)) << name;
+    }
+    EXPECT_EQ(after.size(), seven.size()) << testing::PrintToString(after);
+}
+
+/// The command that runs a real program under strace, which a leak check cannot run beside.
+std::string traced(const std::string& options, const std::string& command) {
+    return "cat ../keys | ASAN_OPTIONS=detect_leaks=0 timeout -s KILL 120 strace " + options + ' ' +
+           shell_command(command);
+}
+
+/// A real run of a program that stops itself right after it first opens the named file, if it
+/// gets that far, until it is continued.
+class PausedRun {
+public:
+    PausedRun(const std::string& command, const std::string& script, const std::string& file) {
+        write_file("../keys", bytes_for(script));
+        fs::remove("../status");
+        const std::string options = "-ff -o ../paused -P ./" + file +
+                                    " -e trace=openat -e inject=openat:signal=STOP:when=1";
+        std::system(
+            ("(" + traced(options, command) + " >/dev/null 2>../errors; echo $? >../status) &")
+                .c_str());
+    }
+
+    /// Waits until the program has stopped itself, as its trace says, and tells whether it did,
+    /// or ended first.
+    bool paused() {
+        for (;;) {
+            for (const fs::directory_entry& file : fs::directory_iterator("..")) {
+                if (const std::string name = file.path().filename();
+                    name.starts_with("paused.") &&
+                    contains(read_file(file.path()), "stopped by SIGSTOP")) {
+                    pid_ = std::stoi(name.substr(name.find('.') + 1));
+                    return true;
+                }
+            }
+            if (ended()) {
+                return false;
+            }
+            std::this_thread::yield();
+        }
+    }
+
+    /// Lets it go on, and waits for its end.
+    Outcome finish() {
+        if (pid_ != 0) {
+            ::kill(pid_, SIGCONT);
+        }
+        while (!ended()) {
+            std::this_thread::yield();
+        }
+        Outcome outcome;
+        outcome.status = std::stoi(read_file("../status"));
+        outcome.complaint = read_file("../errors");
+        return outcome;
+    }
+
+private:
+    static bool ended() { return exists("../status") && !read_file("../status").empty(); }
+
+    int pid_ = 0;
+};
+
+// A program holds the set's data file before it opens any companion, so that nobody can finish
+// the set in between: otherwise it would work on the new data file and on an old companion that
+// no longer has a name, and what it filed there would be lost. Here the set is half replaced and
+// another program is at work on its data file when entry starts; entry is stopped at its first
+// look at the context file, that other program goes, the set is finished, and entry goes on.
+TEST_P(HalfReplacedSets, AreNeverFinishedBetweenAProgramsOpeningsOfTheirFiles) {
+    ASSERT_EQ(std::system("strace -o /dev/null true"), 0) << "these tests need strace";
+    const Folder picture = kill_points().front();
+    const std::string command = "entry -1OLD -2~";
+    const std::string script = "FPIT 9," + form("BOS") + ",{Esc}{Esc}";
+    restore_folder(picture);
+    const int held = ::open(data_file.c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_EQ(::flock(held, LOCK_EX), 0);
+    PausedRun entry(command, script, companions.front());
+    const bool between = entry.paused();
+    ::close(held);
+    if (between) {
+        EXPECT_TRUE(finished(open_set()));
+    }
+    const Outcome outcome = entry.finish();
+    const Folder after = set_and_leftovers();
+    EXPECT_TRUE(finished(run("entry -1OLD -2~", "RFall,{Esc}{Esc}")));
+    if (outcome.status == 2) {
+        EXPECT_TRUE(contains(outcome.complaint, "another program is writing it"));
+        EXPECT_EQ(changed_files(only_the_set(picture), after), "");
+    } else {
+        EXPECT_EQ(outcome.status, 0) << outcome.complaint;
+        EXPECT_TRUE(contains(read_printout("ALL.PRN"), "PIT 9"));
     }
 }
 

@@ -545,6 +545,23 @@ TEST_P(ReplacedFiles, AFolderThatAnotherProgramHoldsIsRefusedBeforeAnythingIsWri
     EXPECT_TRUE(nothing_left_behind());
 }
 
+// What cannot be cleared from a draft's name, such as a folder, is the draft's fault, and the
+// message names the draft: the file that it would replace is a plain file, and stays as it was.
+TEST_P(ReplacedFiles, AFolderAtADraftsNameIsReportedUnderTheDraftsName) {
+    run_whole();
+    for (const std::string& name : replaced) {
+        SCOPED_TRACE(name);
+        restore_folder(start);
+        fs::create_directory(name + "$");
+        const Outcome outcome = run(job.command, job.script);
+        EXPECT_TRUE(failed_with(outcome, "Cannot open "));
+        EXPECT_TRUE(contains(outcome.complaint, name + "$"));
+        EXPECT_TRUE(contains(outcome.complaint, "(Is a directory)"));
+        EXPECT_TRUE(outputs_as_before());
+        fs::remove(name + "$");
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Runs, ReplacedFiles, testing::ValuesIn(replacing_runs));
 
 }  // namespace

@@ -106,7 +106,7 @@ void copy_merged(FileSet& input, const Index& index, FileSet& output) {
 void run_compaction(const PathTable& paths) {
     InputSet input = open_input_file_set();
     const ContextRanks ranks(input.files.contexts, paths);
-    Stream index_file = open_temporary_index(paths, Directory::index, OpenMode::replace);
+    Stream index_file = open_temporary_index(paths, Directory::index, OpenMode::replace_own);
     const Index index =
         sort_merge_entries({input.files.data, input.files.contexts, &ranks}, compaction_keys);
 

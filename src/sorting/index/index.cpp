@@ -27,8 +27,8 @@ void show_status_line(const SetChoice& set, std::string_view index_name) {
 
 void build_index(const PathTable& paths, const SetChoice& set) {
     const SetNames names = set_names(paths, set);
+    DataFile data(names.data, Access::read);  // First, as in every opening of a set.
     ContextFile contexts(names.contexts, Access::read);
-    DataFile data(names.data, Access::read);
     open_alternative_context(contexts, paths, set);
     const ContextRanks ranks(contexts, paths);
 

@@ -50,7 +50,7 @@ void build_tabulation_index(const PathTable& paths, const SetChoice& set, char m
         ranks.emplace(contexts, paths);
     }
 
-    Stream index_file = open_temporary_index(paths, Directory::work, OpenMode::replace);
+    Stream index_file = open_temporary_index(paths, Directory::work, OpenMode::replace_own);
     const SortInput input{data, contexts, ranks ? &*ranks : nullptr};
     write_index(preset ? sort_merge_entries<make_tabulation_key<6>>(input, hierarchy, sort_screen)
                        : sort_merge_entries<make_tabulation_key<2>>(input, hierarchy, sort_screen),
