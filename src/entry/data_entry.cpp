@@ -152,15 +152,6 @@ void DataEntry::replace_last_entry() {
     announce("NO ENTRY TO REMOVE");
 }
 
-void close_after_failure(const Workbench& bench, FileSet& set) {
-    set.close_with_headers();
-    try {
-        make_data_code_file(bench.paths, bench.set.name);
-    } catch (const FatalError&) {
-        // What ended the run is what the user must hear of; the next run makes the copy.
-    }
-}
-
 }  // namespace
 
 void file_data(Workbench& bench) {
@@ -170,15 +161,16 @@ void file_data(Workbench& bench) {
     set.check_references();
     // New files get their headers now: on a disk that has filled up there is no room for them.
     set.update_headers();
+    // The copy comes before the first entry, so that a refusal to make it leaves nothing filed.
+    make_data_code_file(bench.paths, bench.set.name);
     try {
         DataEntry(bench, set).run();
     } catch (...) {
-        close_after_failure(bench, set);
+        set.close_with_headers();
         throw;
     }
     fresh_screen();
     set.close_with_headers();
-    make_data_code_file(bench.paths, bench.set.name);
 }
 
 }  // namespace faunarc::entry

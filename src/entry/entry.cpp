@@ -52,11 +52,13 @@ Printout choose_output_device(const PathTable& paths) {
 }
 
 // A listing that is turned down before its first line leaves the file that it was to replace as it
-// was: only a listing that was made closes its output, which then takes that file's place.
+// was: only a listing that was made closes its output, which then takes that file's place. It does
+// so before the wait for Esc, which asks nothing more: whatever ends the run there keeps the file.
 void print(bool (*listing)(const Workbench&, Printout&), const Workbench& bench) {
     Printout out = choose_output_device(bench.paths);
     if (listing(bench, out)) {
         out.close();
+        wait_for_escape();
     }
 }
 

@@ -62,11 +62,10 @@ void list_in_index_order(const Workbench& bench, FileSet& set, const ChosenIndex
     }
 }
 
-void end_listing(Printout& out) {
-    out.flush();
+/// Leaves the cursor where the wait for Esc is asked.
+void end_listing() {
     clear_row(24);
     set_cursor(24, 10);
-    wait_for_escape();
 }
 
 }  // namespace
@@ -81,7 +80,7 @@ bool retrieve_raw_data(const Workbench& bench, Printout& out) {
     show_subfile(bench.set);
     put_text_at(1, 52, "Context file: " + bench.set.alternative_context);
     list_in_file_order(bench, set, out);
-    end_listing(out);
+    end_listing();
     return true;
 }
 
@@ -95,7 +94,7 @@ bool retrieve_indexed_file(const Workbench& bench, Printout& out) {
     show_file_names(bench.set);
     put_text_at(2, 40, " Index file: " + index->name);
     list_in_index_order(bench, set, *index, out);
-    end_listing(out);
+    end_listing();
     return true;
 }
 

@@ -145,10 +145,9 @@ void print_totals(Stream& work, const Workbench& bench, const ContextFile& conte
         const Total total = read_total_record(work, end - record_size);
         print_total(total, label_of(total, bench, contexts), out);
     }
-    out.flush();
 }
 
-// The work file is gone before the wait for Esc, and whatever ends the job on the way.
+// The work file is gone once the totals are printed, and whatever ends the job on the way.
 void total_in_work_file(const Workbench& bench, FileSet& set, const Index& index, Printout& out) {
     WorkFile work(bench.paths.file(Directory::work, "TMP~~~~~.F~~"));
     compute_totals(set, index, bench.options.levels_to_total(), work.stream());
@@ -166,7 +165,6 @@ bool total_indexed_file(const Workbench& bench, Printout& out) {
         return false;
     }
     total_in_work_file(bench, set, *index, out);
-    wait_for_escape();
     return true;
 }
 

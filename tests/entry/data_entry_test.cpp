@@ -142,10 +142,13 @@ TEST_F(DataEntry, TheEndOfTheInputKeepsWhatWasFiledAndNothingOfTheEntryOnTheScre
     EXPECT_EQ(read_folder(), expected);
 }
 
-TEST_F(DataEntry, AMasterCodeFileThatHasGoneDoesNotLoseTheRun) {
+// The set's copy is made before the first entry, of the master that was loaded.
+TEST_F(DataEntry, AMasterCodeFileThatGoesDuringTheRunIsAlreadyCopied) {
     ::setenv("KVRSED", "rm codefile.cod", 1);
-    EXPECT_TRUE(failed_with(file_data("A," + form("BOS") + "{F4}," + leave), "CODEFILE.COD"));
-    EXPECT_EQ(read_folder(), set_files("SITE", {bone("A", "BOS")}));
+    EXPECT_TRUE(finished(file_data("A," + form("BOS") + "{F4}," + leave)));
+    Folder expected = set_files("SITE", {bone("A", "BOS")});
+    expected["SITE.COD"] = code_file;
+    EXPECT_EQ(read_folder(), expected);
 }
 
 TEST_F(DataEntry, AFullDiskOrACapIsSaidAndLosesNothingFiled) {

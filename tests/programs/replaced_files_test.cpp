@@ -564,5 +564,23 @@ TEST_P(ReplacedFiles, AFolderAtADraftsNameIsReportedUnderTheDraftsName) {
 
 INSTANTIATE_TEST_SUITE_P(Runs, ReplacedFiles, testing::ValuesIn(replacing_runs));
 
+class HeldFolder : public Sandbox {};
+
+// A set that compact or combine made has no code file of its own yet; entry makes it as a copy,
+// which needs the folder. When that is refused, no entry may be filed, or it would be typed again.
+TEST_F(HeldFolder, EntryIntoASetWithoutItsCodeFileIsRefusedBeforeAnEntryIsFiled) {
+    write_set("SITE", small_assemblage());
+    ASSERT_FALSE(exists("SITE.COD"));
+    const Folder before = read_folder();
+    const int folder = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_EQ(::flock(folder, LOCK_EX), 0);
+    const Outcome outcome = run_executable("entry -1SITE -2~", "FA," + form("BOS") + ",{Esc}{Esc}",
+                                           std::chrono::seconds(60));
+    ::close(folder);
+    EXPECT_TRUE(failed_with(outcome, "another program is writing in this folder"));
+    EXPECT_TRUE(contains(outcome.complaint, "A:\\SITE.COD"));
+    EXPECT_EQ(read_folder(), before) << changed_files(before, read_folder());
+}
+
 }  // namespace
 }  // namespace faunarc::test
