@@ -308,12 +308,19 @@ testing::AssertionResult holds_what_it_held(const Folder& before) {
 
 // An edit counts once its entry is on the disk. When a write or a sync of its commit fails, the
 // old entry goes back and then every header that moved, so that running it again uses up nothing.
-// Only a disk that goes on failing may leave the edit in the set, and then the message says so.
+// Only a disk that goes on failing, if only for the write of the old entry too, may leave the edit
+// in the set, and then the message says so; the set reads as before or as edited, never between.
 TEST_F(Edit, AFailedCommitIsTakenBackOrSaysThatTheSetMayHoldTheEdit) {
     ::setenv("KVRSED", "true", 1);
     const std::pair<std::string, std::string> edits[] = {
         {"a replacement of every item", "11,E" + down(3) + "R," + down(6) + keep_items + "{Esc}"},
         {"a deletion", "11,D{Esc}"},
+    };
+    enum class Fails { once, twice_in_a_row, from_there_on };
+    const std::pair<Fails, std::string> failures[] = {
+        {Fails::once, ""},
+        {Fails::twice_in_a_row, " and the one after it"},
+        {Fails::from_there_on, " and all after it"},
     };
     const Folder before = read_folder();
     const std::optional<Bones> set_before = read_set("SITE");
@@ -330,17 +337,25 @@ TEST_F(Edit, AFailedCommitIsTakenBackOrSaysThatTheSetMayHoldTheEdit) {
         };
         restore_folder(before);
         ASSERT_TRUE(finished(edit(script))) << what;
-        ASSERT_NE(read_set("SITE"), set_before) << what;
+        const std::optional<Bones> set_after = read_set("SITE");
+        ASSERT_NE(set_after, set_before) << what;
         bool said_so = false;
         for (const std::size_t failing : commit) {
-            for (const bool goes_on_failing : {false, true}) {
-                SCOPED_TRACE(what + ", step " + std::to_string(failing) +
-                             (goes_on_failing ? " and all after it" : ""));
+            for (const auto& [fails, how] : failures) {
+                SCOPED_TRACE(what + ", step " + std::to_string(failing) + how);
                 restore_folder(before);
                 step_number = 0;
-                disk.allows = [&](const DiskStep& /*step*/) {
+                disk.allows = [&, fails = fails](const DiskStep& /*step*/) {
                     const std::size_t number = step_number++;
-                    return goes_on_failing ? number < failing : number != failing;
+                    switch (fails) {
+                    case Fails::once:
+                        return number != failing;
+                    case Fails::twice_in_a_row:
+                        return number != failing && number != failing + 1;
+                    case Fails::from_there_on:
+                        break;
+                    }
+                    return number < failing;
                 };
                 const Outcome outcome = edit(script);
                 EXPECT_TRUE(failed_with(outcome, " File error on "));
@@ -349,9 +364,10 @@ TEST_F(Edit, AFailedCommitIsTakenBackOrSaysThatTheSetMayHoldTheEdit) {
                              outcome.paused_at("ENTRY DELETED"));
                 const bool may_hold = contains(outcome.complaint, "may hold this edit");
                 said_so |= may_hold;
-                if (goes_on_failing) {
-                    EXPECT_TRUE(may_hold || read_set("SITE") == set_before);
-                } else {
+                const std::optional<Bones> left = read_set("SITE");
+                EXPECT_TRUE(left == set_before || (may_hold && left == set_after))
+                    << testing::PrintToString(left);
+                if (fails == Fails::once) {
                     EXPECT_TRUE(holds_what_it_held(before));
                     EXPECT_FALSE(may_hold);
                 }

@@ -155,6 +155,18 @@ TEST_F(FileSets, OnlyACommittedReplacementIsFinished) {
     }
     const std::string record = committed.at("SITE.RP~");
     const std::string data_draft = committed.at("SITE.F~~");
+    // Another run of the same length: each entry counts twice, the rest as in this one.
+    Bones twice = fresh;
+    twice.front().multiplier = 2;
+    Folder other_run = set_files("SITE", twice);
+    other_run["SITE.F~~"].replace(0, 4, "****");
+    // Files of more than a megabyte, one of whose bytes past the first megabyte changes.
+    const Bones many(80000, bone("NEW", "BOS").noted("A comment of some length."));
+    const Folder large = set_mid_replacement("SITE", old, many, 1);
+    const auto changed_late = [](Folder folder, const std::string& name) {
+        folder.at(name).at((std::size_t{1} << 20) + 10) ^= 1;
+        return folder;
+    };
     const std::tuple<std::string, Folder, std::optional<Folder>> cases[] = {
         {"committed", committed, set_files("SITE", fresh)},
         {"a data draft beside", changed(committed, "SITE.F~~$", data_draft),
@@ -167,13 +179,22 @@ TEST_F(FileSets, OnlyACommittedReplacementIsFinished) {
         {"without its record", without(committed, "SITE.RP~"), {}},
         {"a record cut short", changed(committed, "SITE.RP~", record.substr(0, 127)), {}},
         {"a record of another data file", changed(committed, "SITE.F~~", data_draft + "x"), {}},
+        {"a record of another run whose data file has the same length",
+         changed(committed, "SITE.RP~", replacement_record("SITE", other_run)),
+         {}},
+        {"a large set", large, set_files("SITE", many)},
+        {"a large data file unlike its record late", changed_late(large, "SITE.F~~"), {}},
+        {"a large companion unlike its record late", changed_late(large, "SITE.CM~"), {}},
+        {"a large draft unlike its record late",
+         changed_late(set_mid_replacement("SITE", old, many, 0), "SITE.CM~$"),
+         {}},
         {"not committed", never_committed, never_committed},
     };
     for (const auto& [what, folder, left] : cases) {
         restore_folder(folder);
         const Outcome outcome = with_set(Access::read, [](FileSet& /*set*/) {});
         EXPECT_TRUE(left ? finished(outcome) : failed_with(outcome, "SITE.")) << what;
-        EXPECT_EQ(read_folder(), left.value_or(folder)) << what;
+        EXPECT_EQ(changed_files(left.value_or(folder), read_folder()), "") << what;
     }
 }
 

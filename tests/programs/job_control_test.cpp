@@ -18,6 +18,8 @@ struct Launcher {
     std::string name;
     std::string command;       ///< Followed by the round's number.
     std::string line_setting;  ///< For stty, if the line is not to be left as it is.
+    /// Whether the interactive shell is one started from another, which leads the session.
+    bool inner_shell = false;
 };
 
 void PrintTo(const Launcher& launcher, std::ostream* out) {
@@ -35,6 +37,12 @@ const Launcher launchers[] = {
 const Launcher direct_launchers[] = {
     {"Directly", ""},
     {"DirectlyOnALineThatStopsBackgroundWriters", "", "tostop"},
+};
+
+/// From a shell that a user started in another, as by typing `bash` at its prompt.
+const Launcher inner_shell_launchers[] = {
+    {"ScriptInAShellStartedInAnother", "./run.sh ", "", true},
+    {"DirectlyInAShellStartedInAnother", "", "", true},
 };
 
 /// A program at the first question that it asks.
@@ -79,6 +87,9 @@ const EndRequest end_requests[] = {{"kill %%"}, {"kill -HUP %%"}, {"", SIGTERM}}
 class UnderJobControl : public Sandbox, public testing::WithParamInterface<Launcher> {
 protected:
     void SetUp() override {
+        if (GetParam().inner_shell) {
+            ASSERT_TRUE(terminal.start_inner_shell("bash --norc --noediting -i"));
+        }
         if (const std::string& setting = GetParam().line_setting; !setting.empty()) {
             terminal.type("stty " + setting + " && echo set $((6 * 7)),");
             ASSERT_TRUE(terminal.wait_for("set 42"));
@@ -467,7 +478,8 @@ INSTANTIATE_TEST_SUITE_P(Shells, UnderJobControl, testing::ValuesIn(launchers),
 
 INSTANTIATE_TEST_SUITE_P(Shells, FromOutside,
                          testing::Values(launchers[0], launchers[1], launchers[2],
-                                         direct_launchers[0], direct_launchers[1]),
+                                         direct_launchers[0], direct_launchers[1],
+                                         inner_shell_launchers[0], inner_shell_launchers[1]),
                          [](const auto& started) { return started.param.name; });
 
 }  // namespace

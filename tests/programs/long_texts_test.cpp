@@ -35,5 +35,46 @@ TEST_F(LongTexts, ACommentThatIsNoFileIsRefusedAndNotReadOnWithoutEnd) {
     EXPECT_EQ(read_set("SITE"), small_assemblage());
 }
 
+// Wherever a message stands, on a form's row under a code, on its last row, or in a name box, a
+// second one leaves nothing of a longer one, or of a long name typed there, beside it.
+TEST_F(LongTexts, AShorterMessageLeavesNothingOfALongerOneOnItsRow) {
+    ::setenv("KVRSED", "true", 1);
+    // The set itself, by a name as long as the field takes.
+    const std::string the_set = repeat("./", 13) + "site,";
+    const std::tuple<std::string, std::string, std::string, int> cases[] = {
+        {"entry -1SITE -2~", "F12,\\zebra,q,{Look}", "UNRECOGNIZED CODE: Q", 8},
+        {"edit -1SITE -2~",
+         "11,E" + repeat("{Down}", 3) + "R," + repeat("{Down}", 6) + ",{Esc},{Esc},,{Esc},{Esc}",
+         "ENTRY RECORDED", 25},
+        {"recontext", "3site," + the_set, "BAD FILESPEC", 12},
+        {"compact", "site,,," + the_set, "BAD FILESPEC", 12},
+        {"combine", "site,O" + the_set + ",", "BAD FILESPEC", 12},
+    };
+    for (const auto& [command, script, message, row] : cases) {
+        SCOPED_TRACE(command + " " + script);
+        const Outcome outcome = run(command, script);
+        std::vector<Shot> shots = outcome.pauses;
+        shots.insert(shots.end(), outcome.looks.begin(), outcome.looks.end());
+        int shown = 0;
+        for (const Shot& shot : shots) {
+            if (!shot.shows(message)) {
+                continue;
+            }
+            ++shown;
+            // Nothing but the message, blanks, and the sides of a box.
+            std::string rest = shot.row(row);
+            const std::size_t at = rest.find(message);
+            ASSERT_NE(at, std::string::npos) << shot;
+            rest.erase(at, message.size());
+            for (std::size_t side; (side = rest.find("\u2502")) != std::string::npos;) {
+                rest.erase(side, std::string("\u2502").size());
+            }
+            std::erase(rest, ' ');
+            EXPECT_EQ(rest, "") << shot.row(row);
+        }
+        EXPECT_GT(shown, 0) << outcome.last_screen;
+    }
+}
+
 }  // namespace
 }  // namespace faunarc::test

@@ -4,6 +4,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
+#include <utility>
 
 #include "programs/jobs.h"
 
@@ -560,6 +562,31 @@ TEST_P(ReplacedFiles, AFolderAtADraftsNameIsReportedUnderTheDraftsName) {
         EXPECT_TRUE(outputs_as_before());
         fs::remove(name + "$");
     }
+}
+
+// A folder held for a moment, as while another program makes a draft there, is waited for: the
+// run goes on once it is free, and ends as if it had never been held.
+TEST_P(ReplacedFiles, AFolderThatAnotherProgramHoldsForAMomentIsWaitedFor) {
+    run_whole();
+    // Long beside the making of a draft, short beside how long a run waits.
+    constexpr auto moment = std::chrono::milliseconds(200);
+    int folder = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_EQ(::flock(folder, LOCK_EX), 0);
+    const auto held_since = std::chrono::steady_clock::now();
+    at_attending = [&] {
+        if (folder >= 0 && std::chrono::steady_clock::now() - held_since >= moment) {
+            ::close(std::exchange(folder, -1));
+        }
+    };
+    const Outcome outcome = run(job.command, job.script);
+    at_attending = nullptr;
+    if (folder >= 0) {
+        ::close(folder);
+    }
+    EXPECT_TRUE(finished(outcome));
+    forget_records_of_whole_sets();
+    EXPECT_TRUE(outputs_as_in(end));
+    EXPECT_TRUE(nothing_left_behind());
 }
 
 INSTANTIATE_TEST_SUITE_P(Runs, ReplacedFiles, testing::ValuesIn(replacing_runs));

@@ -181,6 +181,13 @@ TEST_P(WriteFaults, AFailureAtAnyStepIsReportedAndLeavesTheSetSound) {
             };
             const Outcome outcome = run(job.command, job.script);
             EXPECT_TRUE(is_sound(read_folder()));
+            // Whichever program began the finishing of a new set, the run that made it or a later
+            // one, a set that it leaves half replaced is the new one, and the message says so.
+            if (job.set && left_mid_replacement(read_folder())) {
+                EXPECT_TRUE(contains(outcome.complaint,
+                                     "The new set is in place; the next program to open it "
+                                     "finishes it."));
+            }
             expect_finished_when_opened();
             // A work file that cannot be removed does no harm, nor a write-back that never began.
             const DiskStep::Kind kind = steps[failing].kind;

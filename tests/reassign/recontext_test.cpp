@@ -77,12 +77,15 @@ TEST_F(Recontext, ABadCriterionFileEndsTheRunBeforeAnyOutput) {
     }
 }
 
-TEST_F(Recontext, TheOriginalIsRefusedAsTheOutputByAnyPath) {
+// By its own name, by another path, or by a second name that a link or a hard link gives it.
+TEST_F(Recontext, TheOriginalIsRefusedAsTheOutputByAnyPathOrName) {
+    std::filesystem::create_hard_link("SITE.CT~", "HARD.CT~");
+    std::filesystem::create_symlink("SITE.CT~", "SOFT.CT~");
     const Folder before = read_folder();
-    const Outcome outcome = run("recontext", "3site,SITE,..\\work\\site,,");
+    const Outcome outcome = run("recontext", "3site,SITE,..\\work\\site,hard,soft,,");
     EXPECT_TRUE(finished(outcome));
     EXPECT_TRUE(outcome.paused_at("BAD FILESPEC"));
-    EXPECT_EQ(outcome.bells, 12);
+    EXPECT_EQ(outcome.bells, 24);
     EXPECT_EQ(read_folder(), before);
 }
 

@@ -235,6 +235,7 @@ PseudoTerminal::PseudoTerminal(const std::string& command, int rows)
         ::execl("/bin/sh", "sh", "-c", script.c_str(), nullptr);
         ::_exit(127);
     }
+    shell_ = child_;
 }
 
 PseudoTerminal::~PseudoTerminal() {
@@ -288,6 +289,7 @@ testing::AssertionResult PseudoTerminal::wait_until_idle() {
     const auto all_wait = [&] {
         std::vector<Process> all = jobs();
         all.push_back({child_, "", '?'});
+        all.push_back({shell_, "", '?'});
         return std::ranges::all_of(all, [](const Process& one) { return waits_for_ever(one.pid); });
     };
     // A program that waits for room to write would show unread output.
@@ -339,7 +341,7 @@ std::vector<Process> PseudoTerminal::jobs() const {
     for (const auto& entry : std::filesystem::directory_iterator("/proc", ignored)) {
         const std::optional<Seen> one = seen(entry.path());
         if (one && one->session == child_ && one->process.pid != child_ &&
-            one->process.state != 'Z' && one->process.state != 'X') {
+            one->process.pid != shell_ && one->process.state != 'Z' && one->process.state != 'X') {
             found.push_back(one->process);
         }
     }
@@ -383,7 +385,23 @@ bool PseudoTerminal::waits_a_while(pid_t process) {
 }
 
 bool PseudoTerminal::shell_in_foreground() const {
-    return line.foreground() == child_;
+    return line.foreground() == shell_;
+}
+
+testing::AssertionResult PseudoTerminal::start_inner_shell(const std::string& command) {
+    const std::string name = command.substr(0, command.find(' '));
+    type(command + ",");
+    return wait_until([&] {
+               for (const Process& one : jobs()) {
+                   if (one.name == name && line.foreground() == group_of(one.pid) &&
+                       waits_for_ever(one.pid)) {
+                       shell_ = one.pid;
+                       return true;
+                   }
+               }
+               return false;
+           })
+           << "the inner shell to wait for a command";
 }
 
 testing::AssertionResult PseudoTerminal::wait_for_shell(Jobs awaited) {

@@ -132,6 +132,10 @@ public:
     /// Whether the shell holds the terminal, rather than one of its jobs.
     bool shell_in_foreground() const;
 
+    /// Starts another interactive shell from the shell, as a user who types its name there does,
+    /// and takes it for the shell from then on: it leads a job of its own, but not the session.
+    testing::AssertionResult start_inner_shell(const std::string& command);
+
     /// Waits until every job is stopped, with the shell in the foreground and the line set as the
     /// shell sets it, or until every job has ended; then takes in all that they sent.
     testing::AssertionResult wait_for_shell(Jobs jobs);
@@ -164,6 +168,7 @@ private:
     bool alternate_screen_ = false;
     bool cursor_visible_ = true;
     pid_t child_;
+    pid_t shell_;
 };
 
 }  // namespace faunarc::test

@@ -233,6 +233,7 @@ Outcome Sandbox::run(const std::function<void()>& piece, const std::string& scri
     current = piece;
     ScriptedTerminal terminal(script, colour, interjection);
     terminal.at_each_key = at_each_key;
+    terminal.at_attending = at_attending;
     platform::Machine machine(terminal, disk);
     machine.memory_kb = memory_kb;
     const Ending ending = run_to_end([](Arguments /*arguments*/) { current(); }, {});

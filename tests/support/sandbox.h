@@ -77,6 +77,7 @@ protected:
 
     WatchedDisk disk;
     std::function<void()> at_each_key;
+    std::function<void()> at_attending;
     int memory_kb = 640;
     bool colour = true;
     std::optional<int> interjection;

@@ -54,7 +54,11 @@ public:
     bool is_interactive() const override { return false; }
     Key read_key() override;
     bool key_waiting() override { return polls_++ == interjection_; }
-    void attend() override {}
+    void attend() override {
+        if (at_attending) {
+            at_attending();
+        }
+    }
     void pause(std::chrono::milliseconds /*time*/) override;
     void pace_scrolling() override {}
     void ring_bell() override { ++observed.bells; }
@@ -66,6 +70,9 @@ public:
 
     /// Called whenever the program waits for a key, when a user could stop it unharmed.
     std::function<void()> at_each_key;
+
+    /// Called whenever the program looks whether the user has asked it to stop.
+    std::function<void()> at_attending;
 
 private:
     std::deque<std::optional<Key>> script_;
