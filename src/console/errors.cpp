@@ -7,19 +7,41 @@
 #include "console/waiting.h"
 
 namespace faunarc {
+namespace {
 
-FatalError::FatalError(const std::string& message, std::string_view reason)
-    : std::runtime_error(message), reason_(std::string(reason)) {}
-
-std::vector<std::string_view> FatalError::lines() const {
+std::vector<std::string_view> lines_of(std::string_view rest) {
     std::vector<std::string_view> lines;
-    std::string_view rest = what();
     for (std::size_t end = rest.find('\n'); end != std::string_view::npos; end = rest.find('\n')) {
         lines.push_back(rest.substr(0, end));
         rest.remove_prefix(end + 1);
     }
     lines.push_back(rest);
     return lines;
+}
+
+std::string without_padding(std::string_view name) {
+    return std::string(name.substr(std::min(name.find_first_not_of(' '), name.size())));
+}
+
+std::string at_line(int line_number, std::string_view fault) {
+    return ", line " + std::to_string(line_number) + ": " + std::string(fault);
+}
+
+}  // namespace
+
+FatalError::FatalError(const std::string& message, std::string_view reason)
+    : FatalError(message, message, reason) {}
+
+FatalError::FatalError(const std::string& message, const std::string& plain,
+                       std::string_view reason)
+    : std::runtime_error(message), reason_(std::string(reason)), plain_(plain) {}
+
+std::vector<std::string_view> FatalError::lines() const {
+    return lines_of(what());
+}
+
+std::vector<std::string_view> FatalError::plain_lines() const {
+    return lines_of(plain_.what());
 }
 
 void FatalError::show() const {
@@ -33,13 +55,16 @@ void FatalError::show() const {
 }
 
 CannotOpen::CannotOpen(std::string_view name, std::string_view reason)
-    : FatalError("Cannot open " + std::string(name), reason) {}
+    : FatalError("Cannot open " + std::string(name), "Cannot open " + without_padding(name),
+                 reason) {}
 
 FileError::FileError(std::string_view name, std::string_view reason)
-    : FatalError(" File error on " + std::string(name), reason) {}
+    : FatalError(" File error on " + std::string(name), " File error on " + without_padding(name),
+                 reason) {}
 
 FileError::FileError(const FileError& failure, std::string_view aftermath)
-    : FatalError(std::string(failure.what()).append("\n").append(aftermath), failure.reason()) {}
+    : FatalError(std::string(failure.what()).append("\n").append(aftermath),
+                 std::string(failure.plain()).append("\n").append(aftermath), failure.reason()) {}
 
 void FileError::show() const {
     FatalError::show();
@@ -47,8 +72,8 @@ void FileError::show() const {
 }
 
 BadLine::BadLine(std::string_view name, int line_number, std::string_view fault)
-    : FatalError(std::string(name) + ", line " + std::to_string(line_number) + ": " +
-                 std::string(fault)) {}
+    : FatalError(std::string(name) + at_line(line_number, fault),
+                 without_padding(name) + at_line(line_number, fault), {}) {}
 
 FileTooLong::FileTooLong(std::string_view name, std::size_t most_bytes)
     : LimitReached("Limit reached: " + std::string(name) + " can hold at most " +

@@ -19,14 +19,24 @@ public:
 
     std::string_view reason() const { return reason_.what(); }
 
-    /// The message, line by line.
+    /// The message, line by line, as the screen shows it.
     std::vector<std::string_view> lines() const;
+
+    /// The same, as standard error repeats it: each file's name alone, without the blanks that a
+    /// folder of the path table puts before it on the screen.
+    std::vector<std::string_view> plain_lines() const;
 
     virtual void show() const;
     virtual int status() const { return 2; }
 
+protected:
+    FatalError(const std::string& message, const std::string& plain, std::string_view reason);
+
+    std::string_view plain() const { return plain_.what(); }
+
 private:
-    std::runtime_error reason_;  // A string that can be copied without throwing.
+    std::runtime_error reason_;  // Strings that can be copied without throwing.
+    std::runtime_error plain_;
 };
 
 class CannotOpen : public FatalError {

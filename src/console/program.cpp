@@ -24,7 +24,7 @@ Ending report(const FatalError& error) {
         // Cutting the pause short does not make the failure anything else.
     }
     std::string complaint;
-    for (const std::string_view line : error.lines()) {
+    for (const std::string_view line : error.plain_lines()) {
         complaint += platform::to_utf8(line) + '\n';
     }
     if (!error.reason().empty()) {

@@ -16,7 +16,9 @@ namespace {
 
 constexpr int longest_line = 21;
 constexpr int longest_value = 15;
+constexpr Position code_field{25, 30};
 constexpr Position value_field{25, 39};
+constexpr Position code_message{25, 40};
 
 // clang-format off
 constexpr Label key_help[] = {
@@ -44,15 +46,17 @@ struct Answer {
     std::optional<Measurement> measurement;
 };
 
-Answer refuse(std::string_view message) {
-    show_answer({25, 40}, Style::bright, message);
+/// The message takes the place of what it refuses, from where that begins to the end of the row.
+Answer refuse(Position place, std::string_view message) {
+    show_answer(place, Style::bright, message);
     sound_alarm(5);
     return {};
 }
 
-Answer accept_value(CodeNumber code, std::string_view text) {
+/// The value's text, shown on the screen from its place on.
+Answer accept_value(CodeNumber code, std::string_view text, Position place) {
     if (text.size() > longest_value || !is_decimal(text)) {
-        return refuse("IMPROPERLY FORMED NUMBER");
+        return refuse(place, "IMPROPERLY FORMED NUMBER");
     }
     // The nearest float, and 0 for a text without digits. The programs never leave the C locale,
     // so the point is a point.
@@ -67,20 +71,22 @@ Answer read_caliper(CodeNumber code, Caliper& caliper) {
     if (!reading) {
         return {};
     }
-    return reading->empty() ? refuse("IMPROPERLY FORMED NUMBER") : accept_value(code, *reading);
+    return reading->empty() ? refuse(value_field, "IMPROPERLY FORMED NUMBER")
+                            : accept_value(code, *reading, value_field);
 }
 
 Answer type_value(CodeNumber code) {
     put_label(equals_sign);
     set_cursor(value_field);
     const TypedLine value = edit_decimal(longest_value);
-    return value.ending == Key::enter ? accept_value(code, value.text) : Answer{value.ending};
+    return value.ending == Key::enter ? accept_value(code, value.text, value_field)
+                                      : Answer{value.ending};
 }
 
 Answer ask_measurement(const MeasurementDialogue& dialogue) {
     const ScopedStyle style(Style::bright);
     put_text_at(25, 10, "Measurement Code: ");
-    set_cursor(25, 30);
+    set_cursor(code_field);
     const TypedLine line = edit_line(longest_line, Unfinished::kept);
     if (is_one_of(line.ending, {Key::escape, Key::del})) {
         return {line.ending};
@@ -92,12 +98,18 @@ Answer ask_measurement(const MeasurementDialogue& dialogue) {
     const std::optional<CodeNumber> code =
         dialogue.codes.find_code(has_value ? trim_right(text.substr(0, equals)) : text);
     if (!code) {
-        return refuse("UNKNOWN CODE");
+        return refuse(code_message, "UNKNOWN CODE");
     }
     if (line.ending == Key::home) {
         return read_caliper(*code, dialogue.caliper);
     }
-    return has_value ? accept_value(*code, text.substr(equals + 1)) : type_value(*code);
+    if (!has_value) {
+        return type_value(*code);
+    }
+    // A refusal stands where the value's first sign is, leaving any blanks before it.
+    const std::size_t value_start = std::min(text.find_first_not_of(' ', equals + 1), text.size());
+    const Position value_place{code_field.row, code_field.column + static_cast<int>(value_start)};
+    return accept_value(*code, text.substr(equals + 1), value_place);
 }
 
 void show_list(const MeasurementDialogue& dialogue, const std::vector<Measurement>& measurements) {

@@ -104,6 +104,23 @@ TEST_F(Files, ASecondWriterIsTurnedAwayBeforeAnythingChanges) {
     EXPECT_EQ(read_file("file"), "years of work");
 }
 
+// The folders of the path table are padded with blanks before the drive, as the screen shows them.
+TEST_F(Files, StandardErrorNamesAFileWithoutTheBlanksThatLeadItOnTheScreen) {
+    const std::string padded = std::string(18, ' ') + "A:\\NONE";
+    const std::pair<std::function<void()>, std::string> cases[] = {
+        {[&] { open_or_exit(padded, OpenMode::read); },
+         "Cannot open A:\\NONE\n  (No such file or directory)\n"},
+        {[&] { throw FileError(FileError(padded, "Input/output error"), "Run it again."); },
+         " File error on A:\\NONE\nRun it again.\n  (Input/output error)\n"},
+        {[&] { throw BadLine(padded, 3, "no such code"); }, "A:\\NONE, line 3: no such code\n"},
+    };
+    for (const auto& [piece, complaint] : cases) {
+        const Outcome outcome = run(piece);
+        EXPECT_EQ(outcome.complaint, complaint);
+        EXPECT_TRUE(outcome.paused_at(padded)) << complaint;
+    }
+}
+
 // Whole and synced before the rename, and the folder synced after it; till then the old file
 // stands, locked against other writers.
 TEST_F(Files, AReplacementTakesTheNameOnlyWhenItIsClosed) {

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstdlib>
 
 #include "support/sandbox.h"
@@ -34,6 +35,21 @@ TEST_F(AuxiliaryDialogues, MeasurementsAreStoredOnlyWhenAValueWasGiven) {
     }
     EXPECT_EQ(read_file("SITE.AU~"), with_header(""));
     EXPECT_FALSE(filed("BOS", "{F3}GL=1,{Esc}").has_items());
+}
+
+// The message stands where the refused value began, so that no character of it is left beside it.
+TEST_F(AuxiliaryDialogues, ARefusedValueGivesItsPlaceToTheMessage) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"GL=1e3,", "Measurement Code:   GL=IMPROPERLY FORMED NUMBER"},
+        {"GL = -5,", "Measurement Code:   GL = IMPROPERLY FORMED NUMBER"},
+    };
+    for (const auto& [script, row] : cases) {
+        EXPECT_FALSE(filed("BOS HUM", "{F3}" + script + "{Esc}").has_items()) << script;
+        const auto pause = std::ranges::find_if(
+            outcome.pauses, [](const Shot& shot) { return shot.shows("IMPROPERLY"); });
+        ASSERT_NE(pause, outcome.pauses.end()) << script;
+        EXPECT_EQ(pause->row(25, 10), row) << script;
+    }
 }
 
 // The expected values are the compiler's own reading of the same digits.

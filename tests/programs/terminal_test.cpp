@@ -788,7 +788,7 @@ TEST_F(OnATerminal, TheCaliperGivesOneReadingAfterAnotherAndEscGivesNone) {
     const std::tuple<std::string, std::string, std::string> readings[] = {
         {"GL", "12.5\r\n", "GL   =12.5"},
         {"BD", "7\r\n99\r\n", "BD   =7"},
-        {"BT", "-1\r\n", "IMPROPERLY FORMED NUMBER"},
+        {"BT", "-1\r\n", "Code:   BT     = IMPROPERLY FORMED NUMBER"},
         {"SD", "3", "= 3"},
     };
     for (const auto& [code, sent, shown] : readings) {
