@@ -108,13 +108,6 @@ void Stream::write_through(Offset position, Bytes bytes) {
     checked([&] { file_.write(position, bytes); });
 }
 
-void Stream::make_empty() {
-    drop_unwritten();
-    blocks_.clear();
-    position_ = 0;
-    checked([&] { file_.make_empty(); });
-}
-
 void Stream::flush() {
     if (unwritten_size_ != 0) {
         write_through(unwritten_position_,

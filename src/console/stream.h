@@ -50,7 +50,6 @@ public:
     /// Forgets what was written since the last flush, as far as it has not reached the file.
     void drop_unwritten() { unwritten_size_ = 0; }
 
-    void make_empty();
     void flush();
 
     /// Returns once everything written is on the disk.

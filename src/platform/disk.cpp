@@ -17,10 +17,6 @@ std::size_t Disk::write(const File& file, Offset offset, std::span<const std::by
     return count < 0 && errno == EINTR ? 0 : checked(count);
 }
 
-void Disk::make_empty(const File& file) {
-    checked(::ftruncate(file.descriptor(), 0));
-}
-
 namespace {
 
 void sync_descriptor(int descriptor) {

@@ -25,7 +25,6 @@ public:
     /// Writes some of the bytes, perhaps none when a signal came, and tells how many.
     virtual std::size_t write(const File& file, Offset offset, std::span<const std::byte> bytes);
 
-    virtual void make_empty(const File& file);
     virtual void sync(const File& file);
 
     /// Has the system begin to write these bytes to the disk, and returns at once. It keeps

@@ -465,12 +465,6 @@ void File::start_write_back(Offset written_to) {
     }
 }
 
-void File::make_empty() const {
-    if (regular_ && size() != 0) {
-        machine().disk.make_empty(*this);
-    }
-}
-
 void File::sync() {
     if (regular_) {
         machine().disk.sync(*this);

@@ -110,7 +110,6 @@ public:
     /// A replacement has the disk begin on what it holds as it grows, since it is to be synced
     /// whole before it takes its name.
     void write(Offset offset, std::span<const std::byte> bytes);
-    void make_empty() const;
 
     /// Returns once all that was written, and the name of a new file, is on the disk.
     void sync();

@@ -67,11 +67,6 @@ std::size_t WatchedDisk::write(const platform::File& file, Offset offset,
     fail();
 }
 
-void WatchedDisk::make_empty(const platform::File& file) {
-    ask(DiskStep::make_empty, file.path());
-    Disk::make_empty(file);
-}
-
 // The real call is left out, since the model keeps account, and a test of the real disk sees it.
 void WatchedDisk::sync(const platform::File& file) {
     ask(DiskStep::sync, file.path());

@@ -14,7 +14,7 @@ namespace faunarc::test {
 
 /// One step by which a program changes what is stored.
 struct DiskStep {
-    enum Kind { write, make_empty, sync, write_back, sync_directory, close, rename, remove };
+    enum Kind { write, sync, write_back, sync_directory, close, rename, remove };
 
     Kind kind;
     std::string file;  ///< Without its directory; empty for a close or a folder.
@@ -30,7 +30,6 @@ class WatchedDisk final : public platform::Disk {
 public:
     std::size_t write(const platform::File& file, Offset offset,
                       std::span<const std::byte> bytes) override;
-    void make_empty(const platform::File& file) override;
     void sync(const platform::File& file) override;
     void start_write_back(const platform::File& file, Offset offset, Offset length) override;
     void sync_directory(const std::filesystem::path& directory) override;
