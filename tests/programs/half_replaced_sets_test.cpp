@@ -277,6 +277,46 @@ TEST_P(HalfReplacedSets, CopiedAsHardLinksAreEachFinishedOnTheirOwn) {
     }
 }
 
+// Where the finishing fails at any step, the copy of the shared data file included, it says so,
+// and each folder is still finished to the new set by the next program that opens it.
+TEST_P(HalfReplacedSets, CopiedAsHardLinksOutlastAFinishingThatFails) {
+    const Folder picture = kill_points().front();
+    restore_folder(picture);
+    copy_as_hard_links();
+    std::size_t steps = 0;
+    disk.allows = [&](const DiskStep& /*step*/) {
+        ++steps;
+        return true;
+    };
+    ASSERT_TRUE(finished(open_set()));
+    for (std::size_t failing = 0; failing < steps; ++failing) {
+        SCOPED_TRACE("step " + std::to_string(failing));
+        restore_folder(picture);
+        copy_as_hard_links();
+        std::size_t step = 0;
+        disk.allows = [&](const DiskStep& /*step*/) { return step++ != failing; };
+        const Outcome failed = open_set();
+        disk.allows = [](const DiskStep& /*step*/) { return true; };
+        // Of the finishing, or of the work that the program goes on to.
+        EXPECT_TRUE(finished(failed) || failed_with(failed, "(No space left on device)"));
+        if (contains(failed.complaint, "OLD.")) {
+            EXPECT_TRUE(failed_with(failed, "the next program to open it finishes it") ||
+                        failed_with(failed, "The new set is in place all the same"));
+        }
+        const fs::path here = fs::current_path();
+        for (const fs::path& folder : {fs::path("."), fs::path("copy")}) {
+            SCOPED_TRACE(folder);
+            fs::current_path(here / folder);
+            EXPECT_TRUE(finished(open_set()));
+            Folder after = set_and_leftovers();
+            fs::current_path(here);
+            for (const std::string& name : seven) {
+                EXPECT_EQ(after[name], end.at(name)) << name;
+            }
+        }
+    }
+}
+
 // Drafts are found as every file is, whatever the case of their names, and take the names that
 // their files have: a tool that spells them otherwise keeps the set from neither.
 TEST_P(HalfReplacedSets, DraftsSpeltInAnotherCaseAreFinishedIntoTheirFilesNames) {
