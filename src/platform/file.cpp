@@ -56,7 +56,7 @@ public:
     std::string message(int condition) const override {
         switch (condition) {
         case link_to_a_file:
-            return "A link to a file, where only a device or a pipe may be reached through a link";
+            return "A link to a file, not to a device or a pipe";
         case shared_file:
             return "A file with other names, which would change with it";
         default:
