@@ -1,4 +1,5 @@
 #include <poll.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <csignal>
@@ -497,7 +498,8 @@ TEST_F(OnATerminal, LeavingFromTheBackgroundOnAStalledLineThatStopsWritersItIsAs
 
 TEST_F(OnATerminal, ContinuedWhileAnotherJobHoldsTheTerminalItTouchesNothingUntilTheShellHasIt) {
     /// A job that takes the terminal while the program is stopped: its command, its process, a text
-    /// that shows it in front, the keys that it answers with a text, and the keys that end it.
+    /// that shows it in front, the keys that it answers with a text, the keys that end it, and
+    /// whether it shows a screen of its own, which it leaves as it ends.
     struct OtherJob {
         std::string command;
         std::string process;
@@ -505,14 +507,26 @@ TEST_F(OnATerminal, ContinuedWhileAnotherJobHoldsTheTerminalItTouchesNothingUnti
         std::string keys;
         std::string answer;
         std::string ending;
+        bool own_screen;
     };
     write_set("OTHER", Bones{bone("A", "SUS")});
+    // As a pager does: single keys and a screen of its own, but the wrapping left as it was found.
+    write_file(
+        "pager.sh",
+        "#!/bin/sh\n"
+        "stty -icanon -echo\n"
+        "printf '\\033[?1049h\\033[H\\033[2Jpager %s' $((6 * 7))\n"
+        "while key=$(head -c 1) && [ \"$key\" != q ]; do printf '\\r\\nkey %s' \"$key\"; done\n"
+        "printf '\\033[?1049l'\n"
+        "stty icanon echo\n");
+    ::chmod("pager.sh", 0700);
     const OtherJob others[] = {
         // With the line set as it wants it.
         {"stty -echo && echo other $((6 * 7)) && cat; stty echo", "cat", "other 42", "meow,",
-         "meow", "\x04"},
+         "meow", "\x04", false},
         {shell_command("edit -1OTHER -2~"), "edit", "Press the number of the desired function.",
-         "1", "Enter the record number", "\x03"},
+         "1", "Enter the record number", "\x03", true},
+        {"./pager.sh", "pager.sh", "pager 42", "x", "key x", "q", true},
     };
     // The program may look at the terminal between the other job's end and fg, or be stopped then
     // and find itself in front at once, on a screen that the other job may have left.
@@ -523,6 +537,8 @@ TEST_F(OnATerminal, ContinuedWhileAnotherJobHoldsTheTerminalItTouchesNothingUnti
             // A shell that tells of stopped jobs only at its prompt, which does not come while the
             // other job runs.
             PseudoTerminal terminal("env PS1='prompt> ' bash --norc --noediting -i");
+            terminal.type("echo shell $((6 * 7)),");
+            ASSERT_TRUE(terminal.wait_for("shell 42"));
             terminal.type(entry + ",");
             ASSERT_TRUE(file_one(terminal));
             ASSERT_TRUE(terminal.wait_until_idle());
@@ -563,8 +579,15 @@ TEST_F(OnATerminal, ContinuedWhileAnotherJobHoldsTheTerminalItTouchesNothingUnti
                 [&] { return !terminal.job(other.process) && terminal.shell_in_foreground(); }));
             terminal.line.take_settings_as_found();
             if (looks_before_fg) {
-                // Once the shell has the terminal again, the program's screen goes.
+                // Once the shell has the terminal again, the program's screen goes, or where
+                // another has shown its own since, only the modes that the program set; the
+                // shell's lines stay, and its prompt too where the other screen was left.
+                ASSERT_TRUE(terminal.wait_for_a_look(program));
                 EXPECT_TRUE(terminal.wait_until([&] { return terminal.is_restored(); }));
+                EXPECT_TRUE(contains(terminal.text(), "shell 42\n")) << terminal.text();
+                if (other.own_screen) {
+                    EXPECT_EQ(terminal.row(terminal.cursor_row()), "prompt>") << terminal.text();
+                }
             }
             terminal.type("fg,");
             EXPECT_TRUE(terminal.wait_until([&] {

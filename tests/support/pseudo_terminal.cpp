@@ -382,6 +382,13 @@ bool PseudoTerminal::waits_a_while(pid_t process) {
            !waits_for_ever(process);
 }
 
+testing::AssertionResult PseudoTerminal::wait_for_a_look(pid_t process) {
+    // A look that was under way may have begun before the call: the one after it has not.
+    const long before = waits_so_far(process);
+    return wait_until([&] { return waits_so_far(process) > before + 1 && waits_a_while(process); })
+           << "the program to look at the terminal";
+}
+
 bool PseudoTerminal::shell_in_foreground() const {
     return line.foreground() == child_;
 }

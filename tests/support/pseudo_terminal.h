@@ -129,6 +129,10 @@ public:
     /// looks for the terminal from time to time.
     static bool waits_a_while(pid_t process);
 
+    /// Waits until the process, which looks for the terminal from time to time, has had a whole
+    /// look since this was called.
+    testing::AssertionResult wait_for_a_look(pid_t process);
+
     /// Whether the shell holds the terminal, rather than one of its jobs.
     bool shell_in_foreground() const;
 
