@@ -296,6 +296,11 @@ void drop_unread_keys() {
     ::tcflush(STDIN_FILENO, TCIFLUSH);
 }
 
+bool tty_has_gone() {
+    pollfd request{.fd = STDIN_FILENO, .events = POLLIN, .revents = 0};
+    return ::poll(&request, 1, 0) > 0 && (request.revents & POLLHUP) != 0;
+}
+
 bool tty_is_too_small() {
     winsize size{};
     const bool known = ::ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_row != 0;

@@ -45,6 +45,9 @@ void leave_screen_to_shell();
 /// Throws away what was typed and is not read yet.
 void drop_unread_keys();
 
+/// Whether the terminal of the keys has gone: hung up, or closed at its other end.
+bool tty_has_gone();
+
 /// Whether the terminal is known to be smaller than the screen.
 bool tty_is_too_small();
 
