@@ -91,7 +91,14 @@ protected:
         return testing::AssertionResult(outcome.status == 0) << outcome.complaint;
     }
 
+    /// A text of the program's first screen: once it shows, the program has set the line for its
+    /// keys, and the terminal no longer echoes them.
+    std::string first_screen(const std::string& command) const {
+        return command == tabulate ? "Press the key for the desired output device." : menu;
+    }
+
     const std::string entry = shell_command("entry -1SITE -2~");
+    const std::string tabulate = shell_command("tabulate #nSITE $a");
     const std::string menu = "Return to Main Menu";
     const std::string shell = "env PS1='prompt> ' bash --norc --noediting -o notify -i";
 };
@@ -637,7 +644,7 @@ TEST_F(OnATerminal, AStalledOneEndsWhenAskedAndIsAsFoundOnceItTakesOutputAgain) 
     const std::map<std::string, std::array<std::string, 3>> places = {
         {"form", {entry, "FA," + form("BOS") + ",", "REC. # 42"}},
         {"listing", {entry, "RS", "Faunal file in use:"}},
-        {"table", {shell_command("tabulate #nSITE $a"), "S", "Total"}},
+        {"table", {tabulate, "S", "Total"}},
         {"menu", {entry, "", menu}},
     };
     for (const Stall& stall : stalls) {
@@ -645,7 +652,8 @@ TEST_F(OnATerminal, AStalledOneEndsWhenAskedAndIsAsFoundOnceItTakesOutputAgain) 
         restore_folder(start);
         const auto& [command, keys, shown] = places.at(stall.place);
         PseudoTerminal terminal(command);
-        ASSERT_TRUE(terminal.wait_until_idle());
+        // Typed before the program has set the line, keys would be echoed on the shell's screen.
+        ASSERT_TRUE(terminal.wait_for(first_screen(command)));
         terminal.type(keys);
         ASSERT_TRUE(terminal.wait_for(shown));
         terminal.line.stop_output();
@@ -705,7 +713,7 @@ TEST_P(Stalled, TheScreenIsWholeOnceTheTerminalTakesOutputAgain) {
     write_set("SITE", random_bones(random, 40));
     ASSERT_TRUE(finished(run_executable("tabsort #nSITE $a", "")));
     PseudoTerminal terminal(shell_command(stall.program));
-    ASSERT_TRUE(terminal.wait_until_idle());
+    ASSERT_TRUE(terminal.wait_for(first_screen(shell_command(stall.program))));
     terminal.type(stall.to_place);
     ASSERT_TRUE(terminal.wait_for(stall.first_text));
     if (stall.flow_stopped) {

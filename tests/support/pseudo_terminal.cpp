@@ -102,6 +102,17 @@ long waits_so_far(pid_t process) {
     return -1;
 }
 
+// Whether the process is on its way without running: held up in the system, as while a page of its
+// program is read from a busy disk, or outside any call while a fault of its memory is served. It
+// waits for nothing that a test brings about.
+bool is_held_up(pid_t process) {
+    std::ifstream call(folder_of(process) / "syscall");
+    std::string number;
+    const std::optional<Seen> now = seen(folder_of(process));
+    return now && now->process.state != 'T' &&
+           (now->process.state == 'D' || (call >> number && number == "-1"));
+}
+
 // Whether the process is stopped and off its processor, so that its count of waits is final.
 bool is_stopped_for_good(pid_t process) {
     std::ifstream call(folder_of(process) / "syscall");
@@ -288,7 +299,9 @@ testing::AssertionResult PseudoTerminal::wait_until_idle() {
     const auto all_wait = [&] {
         std::vector<Process> all = jobs();
         all.push_back({child_, "", '?'});
-        return std::ranges::all_of(all, [](const Process& one) { return waits_for_ever(one.pid); });
+        return std::ranges::all_of(all, [](const Process& one) {
+            return waits_for_ever(one.pid) && !is_held_up(one.pid);
+        });
     };
     // A program that waits for room to write would show unread output.
     return wait_until([&] { return !take_output() && unread() == 0 && all_wait(); });
