@@ -4,6 +4,7 @@
 #include <poll.h>
 #include <pty.h>
 #include <sys/ioctl.h>
+#include <sys/ptrace.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <termios.h>
@@ -400,6 +401,47 @@ testing::AssertionResult PseudoTerminal::wait_for_a_look(pid_t process) {
     const long before = waits_so_far(process);
     return wait_until([&] { return waits_so_far(process) > before + 1 && waits_a_while(process); })
            << "the program to look at the terminal";
+}
+
+testing::AssertionResult PseudoTerminal::hold_after_failed_read(
+    pid_t process, int error, const std::function<void()>& cause,
+    const std::function<void()>& meanwhile) {
+    if (::ptrace(PTRACE_SEIZE, process, nullptr, PTRACE_O_TRACESYSGOOD) != 0 ||
+        ::ptrace(PTRACE_INTERRUPT, process, nullptr, nullptr) != 0) {
+        return testing::AssertionFailure() << "the program cannot be traced";
+    }
+    int status = 0;
+    ::waitpid(process, &status, __WALL);
+    cause();
+    // Each call is seen as it begins and as it ends; a signal on its way is passed on.
+    constexpr int syscall_stop = SIGTRAP | 0x80;
+    long call = -1;
+    bool held = false;
+    for (int stops = 0; !held && stops < 1000; ++stops) {
+        const int signal = WIFSTOPPED(status) && WSTOPSIG(status) != syscall_stop &&
+                                   WSTOPSIG(status) != SIGTRAP && (status >> 16) == 0
+                               ? WSTOPSIG(status)
+                               : 0;
+        if (::ptrace(PTRACE_SYSCALL, process, nullptr, signal) != 0 ||
+            ::waitpid(process, &status, __WALL) != process || !WIFSTOPPED(status)) {
+            return testing::AssertionFailure() << "the program went while traced";
+        }
+        __ptrace_syscall_info info{};
+        if (WSTOPSIG(status) == syscall_stop &&
+            ::ptrace(PTRACE_GET_SYSCALL_INFO, process, sizeof info, &info) > 0) {
+            if (info.op == PTRACE_SYSCALL_INFO_ENTRY) {
+                call = static_cast<long>(info.entry.nr);
+            } else if (info.op == PTRACE_SYSCALL_INFO_EXIT) {
+                held = call == SYS_read && info.exit.rval == -error;
+            }
+        }
+    }
+    if (held) {
+        meanwhile();
+    }
+    ::ptrace(PTRACE_DETACH, process, nullptr, nullptr);
+    return held ? testing::AssertionSuccess()
+                : testing::AssertionFailure() << "no read failed with error " << error;
 }
 
 bool PseudoTerminal::shell_in_foreground() const {
