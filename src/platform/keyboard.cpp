@@ -53,7 +53,10 @@ std::string Keyboard::receive(std::optional<std::chrono::milliseconds> time) {
         count = ::read(STDIN_FILENO, bytes.data(), bytes.size());
         failure = count < 0 ? errno : 0;
     }
-    const bool not_ours_now = failure == EIO && !holds_tty();
+    // Held back, SIGTTIN makes the read fail with EIO where another job held the terminal at that
+    // moment; by now a fg may have given it back, so whose it is now tells nothing. Only a
+    // terminal that has gone ends the keys.
+    const bool not_ours_now = failure == EIO && !tty_has_gone();
     ended_ = count == 0 || (failure != 0 && failure != EINTR && failure != EAGAIN && !not_ours_now);
     bytes.resize(count > 0 ? count : 0);
     return bytes;

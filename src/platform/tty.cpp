@@ -31,10 +31,18 @@ constexpr std::string_view enter_alternate_screen = "\x1b[?1049h\x1b[?7l";
 // CAN first: a frame cut short may have left an escape sequence open.
 constexpr std::string_view leave_alternate_screen =
     "\x18\x1b[0m\x1b[2J\x1b[H\x1b[?7h\x1b[?25h\x1b[?1049l";
+// What the program set that outlasts its screen: wrapping off, and the cursor hidden in a frame.
+constexpr std::string_view put_back_modes = "\x1b[?7h\x1b[?25h";
+
+// What the program has to undo on the terminal: its screen, which it entered, or only the modes
+// that it set, once another program has shown a screen of its own over it. That one has left the
+// alternate screen as it ended, and the terminal shows the shell's lines again: clearing would
+// wipe them, and leaving again would move the cursor off the shell's prompt.
+enum class Shown { as_found, own_screen, modes };
 
 // Not members of anything, because a crash handler must reach them.
 std::optional<termios> found_settings;
-bool on_alternate_screen = false;
+Shown shown = Shown::as_found;
 
 // Output goes through a descriptor of its own that never blocks, so that a terminal which stops
 // reading cannot hold the program in a write: waits happen where a signal can end them. It is
@@ -91,6 +99,14 @@ bool shell_holds_tty() {
     const pid_t foreground = ::tcgetpgrp(terminal);
     return foreground >= 0 &&
            (foreground == ::tcgetsid(terminal) || foreground == group_of_shell());
+}
+
+// Whether the job that holds the terminal takes single keys, as a program with a screen of its own
+// does (a pager, an editor, another of these programs), and not lines, as the shell leaves the line
+// for a command that has none.
+bool holder_takes_single_keys() {
+    termios settings{};
+    return ::tcgetattr(terminal_descriptor(), &settings) == 0 && (settings.c_lflag & ICANON) == 0;
 }
 
 termios with_single_keys(termios settings) {
@@ -187,8 +203,10 @@ void send_once_output_resumes(std::string_view bytes) {
 // The one write that a program makes where another job holds the terminal: a shell that took it
 // back before the program stopped or ended would be left on the program's screen, with wrap off.
 void leave_screen() {
+    const std::string_view sequence =
+        shown == Shown::own_screen ? leave_alternate_screen : put_back_modes;
     if (const std::string_view rest =
-            send(output_descriptor, leave_alternate_screen, patience_at_the_end, Output::leaving);
+            send(output_descriptor, sequence, patience_at_the_end, Output::leaving);
         !rest.empty()) {
         send_once_output_resumes(rest);
     }
@@ -243,33 +261,44 @@ bool take_over_tty() {
     if (found_settings) {
         apply(with_single_keys(*found_settings));
     }
-    if (!on_alternate_screen && output_is_tty()) {
-        on_alternate_screen = true;
+    if (shown != Shown::own_screen && output_is_tty()) {
+        // Also where only the modes were left to put back: another program's screen went since.
+        shown = Shown::own_screen;
         write_to_tty(enter_alternate_screen);
     }
     return true;
 }
 
 void restore_tty() {
-    if (on_alternate_screen && output_descriptor >= 0) {
+    if (shown != Shown::as_found && output_descriptor >= 0) {
         leave_screen();
     }
     // Where another job holds the terminal, its shell has already set the modes as it wants them.
     if (found_settings && holds_tty()) {
         apply(*found_settings);
     }
-    on_alternate_screen = false;
+    shown = Shown::as_found;
     found_settings.reset();
 }
 
 void leave_screen_to_shell() {
-    if (on_alternate_screen && shell_holds_tty()) {
+    if (shown == Shown::as_found) {
+        return;
+    }
+    if (shell_holds_tty()) {
         restore_tty();
+    } else if (!holds_tty() && holder_takes_single_keys()) {
+        shown = Shown::modes;
     }
 }
 
 void drop_unread_keys() {
     ::tcflush(STDIN_FILENO, TCIFLUSH);
+}
+
+bool tty_has_gone() {
+    pollfd request{.fd = STDIN_FILENO, .events = POLLIN, .revents = 0};
+    return ::poll(&request, 1, 0) > 0 && (request.revents & POLLHUP) != 0;
 }
 
 bool tty_is_too_small() {

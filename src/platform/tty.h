@@ -36,11 +36,17 @@ void restore_tty();
 
 /// Leaves the program's screen, as restore_tty does, once the shell that runs the program's job
 /// holds the terminal, since the shell would otherwise work on that screen. While another job
-/// holds it, the terminal shows that job's screen, and nothing is written to it.
+/// holds it, the terminal shows that job's screen, and nothing is written to it; where that job
+/// takes single keys, as a program with a screen of its own does, that screen takes the program's
+/// place, and the program only puts back the modes that it set, leaving the shell's lines and
+/// prompt as they are.
 void leave_screen_to_shell();
 
 /// Throws away what was typed and is not read yet.
 void drop_unread_keys();
+
+/// Whether the terminal of the keys has gone: hung up, or closed at its other end.
+bool tty_has_gone();
 
 /// Whether the terminal is known to be smaller than the screen.
 bool tty_is_too_small();

@@ -1,5 +1,6 @@
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <csignal>
 #include <cstdlib>
 
@@ -199,9 +200,29 @@ protected:
         }
     }
 
+    /// Starts edit at its first question, and stops the program's shell alone, so that the shell
+    /// takes the terminal back while the program waits for a key and knows nothing of it.
+    void stop_only_its_shell() {
+        write_script("edit -1SITE -2~");
+        write_set("SITE", Bones{bone("A", "BOS")});
+        ASSERT_NO_FATAL_FAILURE(start(1));
+        ASSERT_TRUE(terminal.wait_for("Press the number of the desired function."));
+        ASSERT_TRUE(terminal.wait_until_idle());
+        drawn_ = terminal.picture();
+        program_pid_ = terminal.job(program_)->pid;
+        for (const Process& process : terminal.jobs()) {
+            if (process.pid != program_pid_) {
+                ::kill(process.pid, SIGSTOP);
+            }
+        }
+        ASSERT_TRUE(terminal.wait_until([&] { return terminal.shell_in_foreground(); }));
+    }
+
     std::string program_;
     std::string command_;
     int round_ = 0;
+    std::string drawn_;  ///< The program's screen, as stop_only_its_shell found it.
+    pid_t program_pid_ = 0;
     bool devices_prepared_ = prepare_devices();
     PseudoTerminal terminal{"env PS1='prompt> ' bash --norc --noediting -i"};
 };
@@ -434,24 +455,10 @@ TEST_P(FromOutside, AListingLeavesTheShellItsScreenAndGoesOnAtFg) {
 }
 
 TEST_P(UnderJobControl, WhereOnlyItsShellIsStoppedAKeyForAnotherJobNeverStopsIt) {
-    // The shell takes the terminal back as it finds the program's shell stopped, while the program
-    // waits for a key and knows nothing of it. A key for a job that does not read it, here a
-    // sleep, is there for the program to read: that read would stop it with its screen up. Read
-    // in vain, it shows the program that it is in the background, where it leaves its screen once
-    // the shell has the terminal.
-    write_script("edit -1SITE -2~");
-    write_set("SITE", Bones{bone("A", "BOS")});
-    ASSERT_NO_FATAL_FAILURE(start(1));
-    ASSERT_TRUE(terminal.wait_for("Press the number of the desired function."));
-    ASSERT_TRUE(terminal.wait_until_idle());
-    const std::string drawn = terminal.picture();
-    const pid_t program = terminal.job(program_)->pid;
-    for (const Process& process : terminal.jobs()) {
-        if (process.pid != program) {
-            ::kill(process.pid, SIGSTOP);
-        }
-    }
-    ASSERT_TRUE(terminal.wait_until([&] { return terminal.shell_in_foreground(); }));
+    // A key for a job that does not read it, here a sleep, is there for the program to read: that
+    // read would stop it with its screen up. Read in vain, it shows the program that it is in the
+    // background, where it leaves its screen once the shell has the terminal.
+    ASSERT_NO_FATAL_FAILURE(stop_only_its_shell());
     terminal.type("sleep 1000,");
     ASSERT_TRUE(terminal.wait_until([&] {
         const auto sleep = terminal.job("sleep");
@@ -459,7 +466,7 @@ TEST_P(UnderJobControl, WhereOnlyItsShellIsStoppedAKeyForAnotherJobNeverStopsIt)
     }));
     terminal.type("x,");
     ASSERT_TRUE(terminal.wait_until([&] {
-        return PseudoTerminal::waits_a_while(program) || terminal.job(program_)->state == 'T';
+        return PseudoTerminal::waits_a_while(program_pid_) || terminal.job(program_)->state == 'T';
     }));
     EXPECT_NE(terminal.job(program_)->state, 'T');
 
@@ -467,7 +474,37 @@ TEST_P(UnderJobControl, WhereOnlyItsShellIsStoppedAKeyForAnotherJobNeverStopsIt)
     ASSERT_TRUE(terminal.wait_until([&] { return terminal.shell_in_foreground(); }));
     EXPECT_TRUE(terminal.wait_until([&] { return terminal.is_restored(); }));
     terminal.type("fg,");
-    EXPECT_TRUE(terminal.wait_until([&] { return terminal.picture() == drawn; }));
+    EXPECT_TRUE(terminal.wait_until([&] { return terminal.picture() == drawn_; }));
+    ASSERT_NO_FATAL_FAILURE(interrupt(1));
+    ASSERT_TRUE(terminal.wait_for_shell(Jobs::gone));
+    EXPECT_TRUE(terminal.is_restored());
+}
+
+TEST_P(UnderJobControl, AKeyReadInVainJustBeforeFgGivesTheTerminalBackLeavesItRunning) {
+    // The fg typed at the shell is there for the program to read, in vain. On a busy machine the
+    // program may get the processor back only once that fg has given its job the terminal again:
+    // the failed read must not then be taken for the end of the keys.
+    ASSERT_NO_FATAL_FAILURE(stop_only_its_shell());
+    const pid_t job = PseudoTerminal::group_of(program_pid_);
+    ASSERT_TRUE(
+        terminal.wait_until([&] { return terminal.row(terminal.cursor_row()) == "prompt>"; }));
+    // Held, the shell leaves the line that it will read to the program's read first.
+    terminal.freeze();
+    ASSERT_TRUE(PseudoTerminal::hold_after_failed_read(
+        program_pid_, EIO, [&] { terminal.type("fg,"); },
+        [&] {
+            terminal.thaw();
+            ASSERT_TRUE(terminal.wait_until([&] { return terminal.line.foreground() == job; }));
+        }));
+
+    // Taken for the end of the keys, the failed read would end the program, and its shell would
+    // tell the status.
+    ASSERT_TRUE(terminal.wait_until(
+        [&] { return terminal.picture() == drawn_ || contains(terminal.text(), "status "); }));
+    ASSERT_FALSE(contains(terminal.text(), "status ")) << terminal.text();
+    EXPECT_EQ(terminal.picture(), drawn_);
+    terminal.type("1");
+    EXPECT_TRUE(terminal.wait_for("Enter the record number"));
     ASSERT_NO_FATAL_FAILURE(interrupt(1));
     ASSERT_TRUE(terminal.wait_for_shell(Jobs::gone));
     EXPECT_TRUE(terminal.is_restored());

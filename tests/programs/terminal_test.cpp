@@ -1,4 +1,5 @@
 #include <poll.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <csignal>
@@ -90,7 +91,14 @@ protected:
         return testing::AssertionResult(outcome.status == 0) << outcome.complaint;
     }
 
+    /// A text of the program's first screen: once it shows, the program has set the line for its
+    /// keys, and the terminal no longer echoes them.
+    std::string first_screen(const std::string& command) const {
+        return command == tabulate ? "Press the key for the desired output device." : menu;
+    }
+
     const std::string entry = shell_command("entry -1SITE -2~");
+    const std::string tabulate = shell_command("tabulate #nSITE $a");
     const std::string menu = "Return to Main Menu";
     const std::string shell = "env PS1='prompt> ' bash --norc --noediting -o notify -i";
 };
@@ -497,7 +505,8 @@ TEST_F(OnATerminal, LeavingFromTheBackgroundOnAStalledLineThatStopsWritersItIsAs
 
 TEST_F(OnATerminal, ContinuedWhileAnotherJobHoldsTheTerminalItTouchesNothingUntilTheShellHasIt) {
     /// A job that takes the terminal while the program is stopped: its command, its process, a text
-    /// that shows it in front, the keys that it answers with a text, and the keys that end it.
+    /// that shows it in front, the keys that it answers with a text, the keys that end it, and
+    /// whether it shows a screen of its own, which it leaves as it ends.
     struct OtherJob {
         std::string command;
         std::string process;
@@ -505,14 +514,26 @@ TEST_F(OnATerminal, ContinuedWhileAnotherJobHoldsTheTerminalItTouchesNothingUnti
         std::string keys;
         std::string answer;
         std::string ending;
+        bool own_screen;
     };
     write_set("OTHER", Bones{bone("A", "SUS")});
+    // As a pager does: single keys and a screen of its own, but the wrapping left as it was found.
+    write_file(
+        "pager.sh",
+        "#!/bin/sh\n"
+        "stty -icanon -echo\n"
+        "printf '\\033[?1049h\\033[H\\033[2Jpager %s' $((6 * 7))\n"
+        "while key=$(head -c 1) && [ \"$key\" != q ]; do printf '\\r\\nkey %s' \"$key\"; done\n"
+        "printf '\\033[?1049l'\n"
+        "stty icanon echo\n");
+    ::chmod("pager.sh", 0700);
     const OtherJob others[] = {
         // With the line set as it wants it.
         {"stty -echo && echo other $((6 * 7)) && cat; stty echo", "cat", "other 42", "meow,",
-         "meow", "\x04"},
+         "meow", "\x04", false},
         {shell_command("edit -1OTHER -2~"), "edit", "Press the number of the desired function.",
-         "1", "Enter the record number", "\x03"},
+         "1", "Enter the record number", "\x03", true},
+        {"./pager.sh", "pager.sh", "pager 42", "x", "key x", "q", true},
     };
     // The program may look at the terminal between the other job's end and fg, or be stopped then
     // and find itself in front at once, on a screen that the other job may have left.
@@ -523,6 +544,8 @@ TEST_F(OnATerminal, ContinuedWhileAnotherJobHoldsTheTerminalItTouchesNothingUnti
             // A shell that tells of stopped jobs only at its prompt, which does not come while the
             // other job runs.
             PseudoTerminal terminal("env PS1='prompt> ' bash --norc --noediting -i");
+            terminal.type("echo shell $((6 * 7)),");
+            ASSERT_TRUE(terminal.wait_for("shell 42"));
             terminal.type(entry + ",");
             ASSERT_TRUE(file_one(terminal));
             ASSERT_TRUE(terminal.wait_until_idle());
@@ -563,8 +586,15 @@ TEST_F(OnATerminal, ContinuedWhileAnotherJobHoldsTheTerminalItTouchesNothingUnti
                 [&] { return !terminal.job(other.process) && terminal.shell_in_foreground(); }));
             terminal.line.take_settings_as_found();
             if (looks_before_fg) {
-                // Once the shell has the terminal again, the program's screen goes.
+                // Once the shell has the terminal again, the program's screen goes, or where
+                // another has shown its own since, only the modes that the program set; the
+                // shell's lines stay, and its prompt too where the other screen was left.
+                ASSERT_TRUE(terminal.wait_for_a_look(program));
                 EXPECT_TRUE(terminal.wait_until([&] { return terminal.is_restored(); }));
+                EXPECT_TRUE(contains(terminal.text(), "shell 42\n")) << terminal.text();
+                if (other.own_screen) {
+                    EXPECT_EQ(terminal.row(terminal.cursor_row()), "prompt>") << terminal.text();
+                }
             }
             terminal.type("fg,");
             EXPECT_TRUE(terminal.wait_until([&] {
@@ -614,7 +644,7 @@ TEST_F(OnATerminal, AStalledOneEndsWhenAskedAndIsAsFoundOnceItTakesOutputAgain) 
     const std::map<std::string, std::array<std::string, 3>> places = {
         {"form", {entry, "FA," + form("BOS") + ",", "REC. # 42"}},
         {"listing", {entry, "RS", "Faunal file in use:"}},
-        {"table", {shell_command("tabulate #nSITE $a"), "S", "Total"}},
+        {"table", {tabulate, "S", "Total"}},
         {"menu", {entry, "", menu}},
     };
     for (const Stall& stall : stalls) {
@@ -622,7 +652,8 @@ TEST_F(OnATerminal, AStalledOneEndsWhenAskedAndIsAsFoundOnceItTakesOutputAgain) 
         restore_folder(start);
         const auto& [command, keys, shown] = places.at(stall.place);
         PseudoTerminal terminal(command);
-        ASSERT_TRUE(terminal.wait_until_idle());
+        // Typed before the program has set the line, keys would be echoed on the shell's screen.
+        ASSERT_TRUE(terminal.wait_for(first_screen(command)));
         terminal.type(keys);
         ASSERT_TRUE(terminal.wait_for(shown));
         terminal.line.stop_output();
@@ -682,7 +713,7 @@ TEST_P(Stalled, TheScreenIsWholeOnceTheTerminalTakesOutputAgain) {
     write_set("SITE", random_bones(random, 40));
     ASSERT_TRUE(finished(run_executable("tabsort #nSITE $a", "")));
     PseudoTerminal terminal(shell_command(stall.program));
-    ASSERT_TRUE(terminal.wait_until_idle());
+    ASSERT_TRUE(terminal.wait_for(first_screen(shell_command(stall.program))));
     terminal.type(stall.to_place);
     ASSERT_TRUE(terminal.wait_for(stall.first_text));
     if (stall.flow_stopped) {

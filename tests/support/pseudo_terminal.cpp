@@ -4,6 +4,7 @@
 #include <poll.h>
 #include <pty.h>
 #include <sys/ioctl.h>
+#include <sys/ptrace.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <termios.h>
@@ -100,6 +101,17 @@ long waits_so_far(pid_t process) {
         }
     }
     return -1;
+}
+
+// Whether the process is on its way without running: held up in the system, as while a page of its
+// program is read from a busy disk, or outside any call while a fault of its memory is served. It
+// waits for nothing that a test brings about.
+bool is_held_up(pid_t process) {
+    std::ifstream call(folder_of(process) / "syscall");
+    std::string number;
+    const std::optional<Seen> now = seen(folder_of(process));
+    return now && now->process.state != 'T' &&
+           (now->process.state == 'D' || (call >> number && number == "-1"));
 }
 
 // Whether the process is stopped and off its processor, so that its count of waits is final.
@@ -290,7 +302,9 @@ testing::AssertionResult PseudoTerminal::wait_until_idle() {
         std::vector<Process> all = jobs();
         all.push_back({child_, "", '?'});
         all.push_back({shell_, "", '?'});
-        return std::ranges::all_of(all, [](const Process& one) { return waits_for_ever(one.pid); });
+        return std::ranges::all_of(all, [](const Process& one) {
+            return waits_for_ever(one.pid) && !is_held_up(one.pid);
+        });
     };
     // A program that waits for room to write would show unread output.
     return wait_until([&] { return !take_output() && unread() == 0 && all_wait(); });
@@ -382,6 +396,54 @@ bool PseudoTerminal::waits_a_while(pid_t process) {
     std::string first;
     return now && now->process.state == 'S' && call >> first && first != "running" &&
            !waits_for_ever(process);
+}
+
+testing::AssertionResult PseudoTerminal::wait_for_a_look(pid_t process) {
+    // A look that was under way may have begun before the call: the one after it has not.
+    const long before = waits_so_far(process);
+    return wait_until([&] { return waits_so_far(process) > before + 1 && waits_a_while(process); })
+           << "the program to look at the terminal";
+}
+
+testing::AssertionResult PseudoTerminal::hold_after_failed_read(
+    pid_t process, int error, const std::function<void()>& cause,
+    const std::function<void()>& meanwhile) {
+    if (::ptrace(PTRACE_SEIZE, process, nullptr, PTRACE_O_TRACESYSGOOD) != 0 ||
+        ::ptrace(PTRACE_INTERRUPT, process, nullptr, nullptr) != 0) {
+        return testing::AssertionFailure() << "the program cannot be traced";
+    }
+    int status = 0;
+    ::waitpid(process, &status, __WALL);
+    cause();
+    // Each call is seen as it begins and as it ends; a signal on its way is passed on.
+    constexpr int syscall_stop = SIGTRAP | 0x80;
+    long call = -1;
+    bool held = false;
+    for (int stops = 0; !held && stops < 1000; ++stops) {
+        const int signal = WIFSTOPPED(status) && WSTOPSIG(status) != syscall_stop &&
+                                   WSTOPSIG(status) != SIGTRAP && (status >> 16) == 0
+                               ? WSTOPSIG(status)
+                               : 0;
+        if (::ptrace(PTRACE_SYSCALL, process, nullptr, signal) != 0 ||
+            ::waitpid(process, &status, __WALL) != process || !WIFSTOPPED(status)) {
+            return testing::AssertionFailure() << "the program went while traced";
+        }
+        __ptrace_syscall_info info{};
+        if (WSTOPSIG(status) == syscall_stop &&
+            ::ptrace(PTRACE_GET_SYSCALL_INFO, process, sizeof info, &info) > 0) {
+            if (info.op == PTRACE_SYSCALL_INFO_ENTRY) {
+                call = static_cast<long>(info.entry.nr);
+            } else if (info.op == PTRACE_SYSCALL_INFO_EXIT) {
+                held = call == SYS_read && info.exit.rval == -error;
+            }
+        }
+    }
+    if (held) {
+        meanwhile();
+    }
+    ::ptrace(PTRACE_DETACH, process, nullptr, nullptr);
+    return held ? testing::AssertionSuccess()
+                : testing::AssertionFailure() << "no read failed with error " << error;
 }
 
 bool PseudoTerminal::shell_in_foreground() const {

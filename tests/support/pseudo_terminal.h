@@ -129,6 +129,17 @@ public:
     /// looks for the terminal from time to time.
     static bool waits_a_while(pid_t process);
 
+    /// Waits until the process, which looks for the terminal from time to time, has had a whole
+    /// look since this was called.
+    testing::AssertionResult wait_for_a_look(pid_t process);
+
+    /// Holds the process as it comes back from a read that failed with the error, which the cause
+    /// brings about, while the function runs; then lets it go on. So a test brings about what a
+    /// busy machine may: the processor taken from the program just after that read.
+    static testing::AssertionResult hold_after_failed_read(pid_t process, int error,
+                                                           const std::function<void()>& cause,
+                                                           const std::function<void()>& meanwhile);
+
     /// Whether the shell holds the terminal, rather than one of its jobs.
     bool shell_in_foreground() const;
 
