@@ -12,8 +12,8 @@ namespace faunarc {
 using platform::file_exists;
 using platform::file_size;
 using platform::has_name_part;
-using platform::is_absolute;
 using platform::has_other_names;
+using platform::is_absolute;
 using platform::is_link;
 using platform::same_file;
 using platform::same_place;
