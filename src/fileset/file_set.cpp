@@ -342,18 +342,19 @@ void FileSet::take_names(const SetNames& names) {
     ReplacementRecord record;
     std::ranges::transform(in_order_of_names(), record.begin(), &SetFile::mark);
     // The data file is committed once it has its name, though the sync after the rename fails;
-    // from its copy on, should it have other names, it is a draft again.
-    bool copied = false;
+    // once the companions have theirs, it may be a draft again, a copy of its own where it has
+    // other names.
+    bool companions_named = false;
     try {
         write_record(names.data, record);
         data.file().take_name();
         std::ranges::for_each(companions, &SetFile::take_name);
-        copied = true;
+        companions_named = true;
         data.file().unshare();
         data.file().update_header();
         data.file().take_name();
     } catch (const FileError& failure) {
-        if (copied || !data.file().is_draft()) {
+        if (companions_named || !data.file().is_draft()) {
             finish_after(names, failure);
         }
         // Not committed: the drafts go as the files close, and the old set stands.
